@@ -177,7 +177,7 @@ ApplicationWindow {
     QObject *list = findNamed(window->contentItem(), QStringLiteral("libraryGrid"));
     if (!list)
         list = findNamed(window->contentItem(), QStringLiteral("libraryList"));
-    std::printf("files: %lld\nrows shown: %d\n", static_cast<long long>(state->vm()->files().size()),
+    std::printf("files: %lld\nrows shown: %d\n", static_cast<long long>(state->vm()->library().files().size()),
                 list ? list->property("count").toInt() : -1);
     return 0;
 }
@@ -462,7 +462,7 @@ int stalls(const QStringList &args)
                 [&] { model.openQuizInBackground(path, [&](bool) { opened = true; }); }, [&] { return opened; });
         if (!model.loadError().isEmpty())
             std::fprintf(stderr, "%s\n", qPrintable(model.loadError()));
-        std::printf("  questions: %d\n", model.questionCount());
+        std::printf("  questions: %d\n", model.session().questionCount());
     }
     {
         QMap<QString, QuizStatEntry> tallies;

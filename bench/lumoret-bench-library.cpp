@@ -37,7 +37,8 @@ int scan(const QStringList &args)
         return usage();
     LibraryRoot::setCustomLibraryFolder(QDir(args[0]).absolutePath());
     LumoretViewModel model;
-    put(QStringLiteral("files: %1\nfolders: %2\n").arg(model.files().size()).arg(model.folders().size()));
+    const LibraryBrowser &library = model.library();
+    put(QStringLiteral("files: %1\nfolders: %2\n").arg(library.files().size()).arg(library.folders().size()));
     return 0;
 }
 
@@ -69,7 +70,7 @@ int browse(const QStringList &args)
     LibraryContentInput input;
     input.searchText = search;
     input.libraryMode = storedLibraryMode(prefs);
-    input.folders = model.folders();
+    input.folders = model.library().folders();
     input.visibleFiles = LibraryFilter::visibleFiles(files, std::nullopt, search, LibraryModes::isCleanMode(prefs));
     const qint64 filtered = clock.nsecsElapsed();
     if (search.isEmpty()) {
@@ -159,9 +160,9 @@ int load(const QStringList &args)
         std::fprintf(stderr, "%s\n", qPrintable(model.loadError()));
         return 1;
     }
-    QString out = QStringLiteral("questions: %1\n").arg(model.questionCount());
+    QString out = QStringLiteral("questions: %1\n").arg(model.session().questionCount());
     if (args.size() == 2)
-        out += model.questionKeys().join(QLatin1Char('\n')) + QLatin1Char('\n');
+        out += model.session().questionKeys().join(QLatin1Char('\n')) + QLatin1Char('\n');
     put(out);
     return 0;
 }
@@ -205,7 +206,7 @@ int library(const QStringList &args)
     const qint64 total = clock.elapsed();
     longestGap = std::max(longestGap, finalGap);
 
-    const qsizetype count = installed && model.data() ? model.data()->questions.size() : 0;
+    const qsizetype count = installed && model.session().data() ? model.session().data()->questions.size() : 0;
     put(QStringLiteral("questions: %1\n").arg(count));
     std::fflush(stdout);
     std::fprintf(stderr, "busy while building: %s; call returned after %lld ms; build %lld ms; "

@@ -25,7 +25,7 @@ LumoretViewModel *windowViewModel(QObject *parent)
 {
     SubsystemWiring::install();
     auto *vm = new LumoretViewModel(parent);
-    vm->setLanguageModel(&AppServices::languageModel());
+    vm->checker().setLanguageModel(&AppServices::languageModel());
     vm->setRecentlyDeletedBin(&AppServices::recentlyDeletedBin());
     // Another folder chosen for the library is listed at once, not at the next start.
     LibraryFolder &folder = LibraryFolder::shared();
@@ -44,7 +44,7 @@ ContentView::ContentView(Preferences &prefs, QObject *parent)
 {
     AppStartup::makeNotificationDelegateCurrent();
     AppStartup::runLaunchTasksOnce();
-    connect(m_vm, &LumoretViewModel::quizActiveChanged, this, &ContentView::modePickerEnabledChanged);
+    connect(m_vm->run(), &QuizSession::quizActiveChanged, this, &ContentView::modePickerEnabledChanged);
     m_lastMode = libraryModeRaw();
     connect(&m_prefs, &Preferences::valueChanged, this, [this](const QString &key) {
         if (key == QLatin1String(CoreKeys::LibraryMode) && libraryModeRaw() != m_lastMode) {
@@ -83,7 +83,7 @@ QString ContentView::displayName() const
 void ContentView::setStandaloneMode(int mode)
 {
     // The mode can't change under a running quiz.
-    if (m_standaloneMode == mode || m_vm->quizActive())
+    if (m_standaloneMode == mode || m_vm->session().quizActive())
         return;
     m_standaloneMode = mode;
     emit standaloneModeChanged();
@@ -132,7 +132,7 @@ void ContentView::logModeChange(const QString &mode)
 
 bool ContentView::modePickerEnabled() const
 {
-    return !m_vm->quizActive();
+    return !m_vm->session().quizActive();
 }
 
 void ContentView::setShowHTMLPreview(bool shown)

@@ -45,7 +45,7 @@ public:
     bool canGoBack() const { return !m_folderStack.isEmpty(); }
 
     // Rescans the current folder.
-    void loadFiles();
+    Q_INVOKABLE void loadFiles();
     // Rescans the current folder if it changed since it was listed: for a window coming to show, which
     // must not wait for the watch's report of a change made a moment ago.
     void loadFilesIfChanged();
@@ -53,8 +53,8 @@ public:
     // folder has not changed since (the main window and its Library section list a large library once),
     // otherwise a scan. Reported as a scan either way.
     void loadFilesOrReuse();
-    void openFolder(const QString &folder);
-    void goBack();
+    Q_INVOKABLE void openFolder(const QString &folder);
+    Q_INVOKABLE void goBack();
     // The root the browser starts from. Another root (a folder the user chose) drops the back stack and
     // lists the new root at once; the same root changes nothing.
     QString root() const { return m_root; }

@@ -19,29 +19,13 @@ LumoretViewModel::LumoretViewModel(QObject *parent)
     , m_library([this] { return m_ledger.points(); })
     , m_session(m_checker, m_ledger)
 {
-    // The screens bind to this object; the parts' announcements become its own.
+    // The selected file follows a move.
     connect(&m_library, &LibraryBrowser::fileMoved, this, [this](const QString &from, const QString &to) {
         if (m_loadedFile == from)
             m_loadedFile = to;
         if (m_selectedFile == from)
             setSelectedFile(to);
     });
-
-    connect(&m_session, &QuizSession::questionsChanged, this, &LumoretViewModel::questionsChanged);
-    connect(&m_session, &QuizSession::resultsChanged, this, &LumoretViewModel::resultsChanged);
-    connect(&m_session, &QuizSession::selectedChoiceChanged, this, &LumoretViewModel::selectedChoiceChanged);
-    connect(&m_session, &QuizSession::currentIndexChanged, this, &LumoretViewModel::currentIndexChanged);
-    connect(&m_session, &QuizSession::userAnswerChanged, this, &LumoretViewModel::userAnswerChanged);
-    connect(&m_session, &QuizSession::quizActiveChanged, this, &LumoretViewModel::quizActiveChanged);
-    connect(&m_session, &QuizSession::quizFinishedChanged, this, &LumoretViewModel::quizFinishedChanged);
-    connect(&m_session, &QuizSession::quizStartedChanged, this, &LumoretViewModel::quizStartedChanged);
-    connect(&m_session, &QuizSession::wlpModeChanged, this, &LumoretViewModel::wlpModeChanged);
-
-    connect(&m_checker, &AnswerChecker::pendingChanged, this, &LumoretViewModel::gradingPendingChanged);
-    connect(&m_session, &QuizSession::gradingErrorChanged, this, &LumoretViewModel::gradingErrorChanged);
-    connect(&m_checker, &AnswerChecker::modelAvailabilityChanged, this, &LumoretViewModel::modelAvailabilityChanged);
-    connect(&m_ledger, &PointsLedger::pointsChanged, this, &LumoretViewModel::quizPointsChanged);
-    connect(&m_ledger, &PointsLedger::trophiesChanged, this, &LumoretViewModel::trophiesChanged);
 
     m_library.loadFilesOrReuse();
 }
@@ -53,8 +37,9 @@ LumoretViewModel::~LumoretViewModel()
 
 void LumoretViewModel::classBegin()
 {
-    if (!languageModel())
-        setLanguageModel(&QmlServices::required<LanguageModel>(this, "language model", "it would show the on-device AI as unavailable"));
+    if (!m_checker.languageModel())
+        m_checker.setLanguageModel(
+            &QmlServices::required<LanguageModel>(this, "language model", "it would show the on-device AI as unavailable"));
     if (!m_bin)
         m_bin = &QmlServices::required<RecentlyDeletedBin>(this, "Recently Deleted bin",
                                                         "it would say there is no Recently Deleted here");
@@ -160,9 +145,9 @@ bool LumoretViewModel::installLoaded(const QString &path, Result<LoadedQuizFile>
     m_loadedFile = path;
     install(std::move(file.data), file.bundleFolder, file.workFolder);
     setLoadError(QString());
-    rebuildQuestions();
-    resetQuiz();
-    loadFiles();
+    m_session.rebuildQuestions();
+    m_session.resetQuiz();
+    m_library.loadFiles();
     return true;
 }
 
@@ -187,10 +172,11 @@ void LumoretViewModel::removeWorkFolder()
 
 QString LumoretViewModel::currentQuestionImageUrl() const
 {
-    const int index = currentIndex();
-    if (index < 0 || index >= questions().size() || m_bundleFolder.isEmpty())
+    const int index = m_session.currentIndex();
+    const PlayList &questions = m_session.questions();
+    if (index < 0 || index >= questions.size() || m_bundleFolder.isEmpty())
         return QString();
-    const std::optional<QString> path = QuizFileLoader::questionImagePath(m_bundleFolder, questions()[index].second);
+    const std::optional<QString> path = QuizFileLoader::questionImagePath(m_bundleFolder, questions[index].second);
     if (!path || !QImageReader(*path).canRead())
         return QString();
     return QUrl::fromLocalFile(*path).toString();

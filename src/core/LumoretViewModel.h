@@ -20,9 +20,9 @@ struct LoadedQuizFile;
 struct DeletedFileInfo;
 class RecentlyDeletedBin;
 
-// The state of one window as its screens bind to it: the loaded quiz, and in front of the parts that do
-// the work, the library folder it shows (LibraryBrowser), the run (QuizSession), answer checking
-// (AnswerChecker) and the lifetime points (PointsLedger). Every window makes its own; they share only the
+// The state of one window as its screens bind to it: the loaded quiz, and the parts that do the work, which
+// screens reach through it: the library folder it shows (LibraryBrowser), the run (QuizSession), answer
+// checking (AnswerChecker) and the lifetime points (PointsLedger). Every window makes its own; they share only the
 // preferences and the library files; the language model and the recently deleted bin are handed in by whoever
 // makes it (one made by QML takes its engine's, which must have both). Lives on the GUI thread.
 class LumoretViewModel : public QObject, public QQmlParserStatus
@@ -35,74 +35,49 @@ class LumoretViewModel : public QObject, public QQmlParserStatus
     Q_PROPERTY(QString selectedFile READ selectedFile WRITE setSelectedFile NOTIFY selectedFileChanged)
     Q_PROPERTY(QString bundleFolder READ bundleFolder NOTIFY bundleFolderChanged)
     Q_PROPERTY(bool hasQuiz READ hasQuiz NOTIFY dataChanged)
-    Q_PROPERTY(bool wlpMode READ wlpMode NOTIFY wlpModeChanged)
     Q_PROPERTY(QString loadError READ loadError NOTIFY loadErrorChanged)
     Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY errorMessageChanged)
     Q_PROPERTY(bool libraryBusy READ libraryBusy NOTIFY libraryBusyChanged)
 
-    // Run
-    Q_PROPERTY(int questionCount READ questionCount NOTIFY questionsChanged)
-    Q_PROPERTY(QStringList questionKeys READ questionKeys NOTIFY questionsChanged)
-    Q_PROPERTY(QString selectedChoice READ selectedChoice WRITE setSelectedChoice NOTIFY selectedChoiceChanged)
-    Q_PROPERTY(int currentIndex READ currentIndex NOTIFY currentIndexChanged)
-    Q_PROPERTY(QString userAnswer READ userAnswer WRITE setUserAnswer NOTIFY userAnswerChanged)
-    Q_PROPERTY(bool quizActive READ quizActive NOTIFY quizActiveChanged)
-    Q_PROPERTY(bool quizFinished READ quizFinished NOTIFY quizFinishedChanged)
-    Q_PROPERTY(bool quizStarted READ quizStarted NOTIFY quizStartedChanged)
-    Q_PROPERTY(bool gradingPending READ gradingPending NOTIFY gradingPendingChanged)
-    // Why the answer on screen got no grade; it stays to be graded again or skipped.
-    Q_PROPERTY(QString gradingError READ gradingError NOTIFY gradingErrorChanged)
-    Q_PROPERTY(qint64 quizPoints READ quizPoints NOTIFY quizPointsChanged)
-
     // The setup form's choices and the countdown, each a small model of its own.
     Q_PROPERTY(RunSetup *setup READ setup CONSTANT)
     Q_PROPERTY(RunCountdown *countdown READ countdown CONSTANT)
-    // The parts a screen takes when it needs only one of them: the run and the points.
+    // The run and the points; a screen that needs only one of them takes it alone.
     Q_PROPERTY(QuizSession *run READ run CONSTANT)
     Q_PROPERTY(PointsLedger *ledger READ pointsLedger CONSTANT)
 
 public:
-    using TimerOption = QuizSession::TimerOption;
-    using GradeCallback = AnswerChecker::GradeCallback;
-    using SelectionCallback = AnswerChecker::SelectionCallback;
-
     explicit LumoretViewModel(QObject *parent = nullptr);
     ~LumoretViewModel() override;
 
-    // The model that grades written answers and picks subject questions; the window's screens use it too.
-    void setLanguageModel(LanguageModel *model) { m_checker.setLanguageModel(model); }
-    LanguageModel *languageModel() const { return m_checker.languageModel(); }
-    bool modelAvailable() const { return m_checker.modelAvailable(); }
     // Where deleted quizzes go; one handed none deletes nothing.
     void setRecentlyDeletedBin(RecentlyDeletedBin *bin) { m_bin = bin; }
     RecentlyDeletedBin *recentlyDeletedBin() const { return m_bin; }
     void classBegin() override;
     void componentComplete() override {}
 
-    // The parts behind the front.
+    // The parts: the library folder shown, the run, answer checking (its language model grades written
+    // answers and picks subject questions; the window's screens use it too) and the lifetime points.
     LibraryBrowser &library() { return m_library; }
+    const LibraryBrowser &library() const { return m_library; }
     QuizSession &session() { return m_session; }
+    const QuizSession &session() const { return m_session; }
     AnswerChecker &checker() { return m_checker; }
+    const AnswerChecker &checker() const { return m_checker; }
     PointsLedger &ledger() { return m_ledger; }
+    const PointsLedger &ledger() const { return m_ledger; }
     LibraryBrowser *browser() { return &m_library; }
     RunSetup *setup() { return &m_setup; }
     RunCountdown *countdown() { return &m_countdown; }
     QuizSession *run() { return &m_session; }
     PointsLedger *pointsLedger() { return &m_ledger; }
 
-    // ---- Library and loading ----------------------------------------------------------------------
-    QStringList files() const { return m_library.files(); }
-    QStringList folders() const { return m_library.folders(); }
-    QString currentFolder() const { return m_library.currentFolder(); }
-    QStringList folderStack() const { return m_library.folderStack(); }
-    bool canGoBack() const { return m_library.canGoBack(); }
+    // ---- The loaded quiz ----------------------------------------------------------------------------
     QString selectedFile() const { return m_selectedFile; }
     // Every assignment, even of the same file, empties fullQuestions and skippedGroups.
     void setSelectedFile(const QString &path);
     QString bundleFolder() const { return m_bundleFolder; }
-    const std::optional<LumoretData> &data() const { return m_session.data(); }
-    bool hasQuiz() const { return data().has_value(); }
-    bool wlpMode() const { return m_session.wlpMode(); }
+    bool hasQuiz() const { return m_session.data().has_value(); }
     QString loadError() const { return m_loadError; }
     QString errorMessage() const { return m_errorMessage; }
     Q_INVOKABLE void clearErrorMessage() { setErrorMessage(QString()); }
@@ -120,17 +95,7 @@ public:
     // Whether a file is large enough to be opened on a worker; a small one opens at once, without a
     // busy bar flashing by.
     static bool opensInBackground(const QString &path);
-    // The play list in key order, from data.
-    void rebuildQuestions() { m_session.rebuildQuestions(); }
 
-    // The library scan and the file operations of the library store.
-    Q_INVOKABLE void loadFiles() { m_library.loadFiles(); }
-    Q_INVOKABLE void openFolder(const QString &folder) { m_library.openFolder(folder); }
-    Q_INVOKABLE void goBack() { m_library.goBack(); }
-    Result<void> createFolder(const QString &name) { return m_library.createFolder(name); }
-    Result<void> renameFolder(const QString &folder, const QString &newName) { return m_library.renameFolder(folder, newName); }
-    Result<void> deleteFolder(const QString &folder) { return m_library.deleteFolder(folder); }
-    Result<QString> moveFile(const QString &file, const QString &destinationFolder) { return m_library.moveFile(file, destinationFolder); }
     // The recently deleted bin (none of them rescans).
     Result<QString> moveToRecentlyDeleted(const QString &path);
     void purgeRecentlyDeleted();
@@ -139,124 +104,8 @@ public:
     // The library root, worked out afresh at every use.
     static QString libraryRootPath();
 
-    // Seconds since the current question appeared, to one decimal; restarts the per-question clock.
-    double secondsSinceQuestionShown() { return m_session.secondsSinceQuestionShown(); }
-
-    // ---- Session --------------------------------------------------------------------------------
-    const PlayList &questions() const { return m_session.questions(); }
-    const PlayList &fullQuestions() const { return m_session.fullQuestions(); }
-    const QList<QuizResult> &results() const { return m_session.results(); }
-    const QMap<QString, int> &cramWrongCounts() const { return m_session.cramWrongCounts(); }
-    const QSet<QString> &skippedGroupSet() const { return m_session.skippedGroupSet(); }
-    void setSkippedGroups(const QSet<QString> &groups) { m_session.setSkippedGroups(groups); }
-    QStringList skippedGroupList() const { return m_session.skippedGroupList(); }
-    void setSkippedGroupList(const QStringList &groups) { m_setup.setSkippedGroupList(groups); }
-    void setGroupSkipped(const QString &name, bool skipped) { m_session.setGroupSkipped(name, skipped); }
-    int questionCount() const { return int(questions().size()); }
-    QStringList questionKeys() const { return m_session.questionKeys(); }
-    int resultCount() const { return int(results().size()); }
-    int correctCount() const { return m_session.correctCount(); }
-    QString selectedChoice() const { return m_session.selectedChoice(); }
-    void setSelectedChoice(const QString &choice) { m_session.setSelectedChoice(choice); }
-    int currentIndex() const { return m_session.currentIndex(); }
-    QString userAnswer() const { return m_session.userAnswer(); }
-    void setUserAnswer(const QString &answer) { m_session.setUserAnswer(answer); }
-    bool quizActive() const { return m_session.quizActive(); }
-    bool quizFinished() const { return m_session.quizFinished(); }
-    bool quizStarted() const { return m_session.quizStarted(); }
-    // The countdown ran out during the current run.
-    bool timedOut() const { return m_session.timedOut(); }
-    // The questions the countdown cut off (the one on screen and those after it), in play order.
-    const PlayList &unansweredQuestions() const { return m_session.unansweredQuestions(); }
-    // The results plus the questions the countdown cut off; the run's percentage of right answers.
-    qsizetype scoredCount() const { return m_session.scoredCount(); }
-    qint64 runScore() const { return m_session.runScore(); }
-    bool countsForClassKit() const { return m_session.countsForClassKit(); }
-    QDateTime quizStartedAt() const { return m_session.quizStartedAt(); }
-    QDateTime questionShownAt() const { return m_session.questionShownAt(); }
-
-    bool cramMode() const { return m_session.cramMode(); }
-    void setCramMode(bool on) { m_session.setCramMode(on); }
-    bool shuffleQuestions() const { return m_session.shuffleQuestions(); }
-    void setShuffleQuestions(bool on) { m_session.setShuffleQuestions(on); }
-    bool timerEnabled() const { return m_session.timerEnabled(); }
-    void setTimerEnabled(bool on) { m_session.setTimerEnabled(on); }
-    TimerOption timerOption() const { return m_session.timerOption(); }
-    void setTimerOption(TimerOption option) { m_session.setTimerOption(option); }
-    QString timerOptionText() const { return timerOptionText(timerOption()); }
-    void setTimerOptionText(const QString &text) { m_setup.setTimerOptionText(text); } // unknown texts are ignored
-    static QString timerOptionText(TimerOption option) { return QuizSession::timerOptionText(option); }
-    static std::optional<TimerOption> timerOptionFromText(const QString &text) { return QuizSession::timerOptionFromText(text); }
-    static QStringList timerOptionTexts() { return QuizSession::timerOptionTexts(); }
-    int customTimerMinutes() const { return m_session.customTimerMinutes(); }
-    void setCustomTimerMinutes(int minutes) { m_session.setCustomTimerMinutes(minutes); }
-    bool timerActive() const { return m_session.timerActive(); }
-    int timeRemaining() const { return m_session.timeRemaining(); }
-    bool resultsPerGroup() const { return m_session.resultsPerGroup(); }
-    void setResultsPerGroup(bool on) { m_session.setResultsPerGroup(on); }
-
-    Q_INVOKABLE void startQuiz() { m_session.startQuiz(); }
-    Q_INVOKABLE void startQuizWithGroups() { m_session.startQuizWithGroups(); }
-    void startTimer() { m_session.startTimer(); }
-    // One countdown tick; the 1000 ms timer calls it.
-    void timerTick() { m_session.timerTick(); }
-    Q_INVOKABLE void resetQuiz() { m_session.resetQuiz(); }
-    // "Redo Missed": a run of the given keys, in the given order.
-    Q_INVOKABLE void retryQuiz(const QStringList &keys) { m_session.retryQuiz(keys); }
-
-    // Group queries of the setup form.
-    const PlayList &sourceQuestions() const { return m_session.sourceQuestions(); }
-    bool hasGroups() const { return m_session.hasGroups(); }
-    QStringList groupNames() const { return m_session.groupNames(); }
-    static bool compareGroupNames(const QString &a, const QString &b) { return QuizSession::compareGroupNames(a, b); }
-    int groupQuestionCount(const QString &name) const { return m_session.groupQuestionCount(name); }
-    int activeQuestionCount() const { return m_session.activeQuestionCount(); }
-
-    // Tests pin the shuffle; nullopt draws a fresh seed for each run.
-    void setShuffleSeed(std::optional<quint64> seed) { m_session.setShuffleSeed(seed); }
-
-    // ---- Checking -------------------------------------------------------------------------------
-    Q_INVOKABLE void submitAnswer() { m_session.submitAnswer(); }
-    Q_INVOKABLE void advance() { m_session.advance(); }
-    void finishQuiz() { m_session.finishQuiz(); }
-    void recordOutsideResult(const QuizResult &result) { m_session.recordOutsideResult(result); }
-    void endRunQuietly() { m_session.endRunQuietly(); }
-    bool gradingPending() const { return m_checker.pending(); }
-    QString gradingError() const { return m_session.gradingError(); }
     // The bundle picture of the current question as a file URL for QML; empty when there is none.
     Q_INVOKABLE QString currentQuestionImageUrl() const;
-    static QStringList acceptedAnswers(const Question &question) { return AnswerChecker::acceptedAnswers(question); }
-    static QString normalizedAnswer(const QString &text) { return AnswerChecker::normalizedAnswer(text); }
-    static bool matches(const QString &answer, const QStringList &accepted) { return AnswerChecker::matches(answer, accepted); }
-
-    // The on-device graders and picker. Each answers a failure when the model can't be used or fails.
-    void evaluateExplainAnswer(const QString &question, const QString &reference, const QString &answer,
-                               GradeCallback done)
-    {
-        m_checker.evaluateExplainAnswer(question, reference, answer, std::move(done));
-    }
-    void evaluateHTMLAnswer(const QString &question, const QString &reference, const QString &code,
-                            GradeCallback done)
-    {
-        m_checker.evaluateHTMLAnswer(question, reference, code, std::move(done));
-    }
-    void selectSubjectQuestions(const QString &subject, const QList<AnswerGrading::Candidate> &candidates,
-                                SelectionCallback done)
-    {
-        m_checker.selectSubjectQuestions(subject, candidates, std::move(done));
-    }
-
-    // ---- Points and trophies ------------------------------------------------------------------
-    qint64 quizPoints() const { return m_ledger.points(); }
-    // Adds to the stored total (read afresh, so other windows' points are kept), saturating.
-    Q_INVOKABLE void addPoints(qint64 points) { m_ledger.addPoints(points); }
-    Q_INVOKABLE void setPoints(qint64 points) { m_ledger.setPoints(points); }
-    Q_INVOKABLE void setTrophyOverride(const QString &title, bool earned) { m_ledger.setTrophyOverride(title, earned); }
-    static const QList<TrophyDefinition> &trophyDefinitions() { return PointsLedger::trophyDefinitions(); }
-    std::optional<Trophy> earnedTrophy(const TrophyDefinition &definition) const { return m_ledger.earnedTrophy(definition); }
-    QList<Trophy> earnedTrophies() const { return m_ledger.earnedTrophies(); }
-    // For QML: maps with "id", "title", "subtitle", "color".
-    Q_INVOKABLE QVariantList earnedTrophyList() const { return m_ledger.earnedTrophyList(); }
 
     // ---- Whole library and subject quizzes ----------------------------------------------------
     // Every quiz file and bundle folder below folder, depth first.
@@ -285,27 +134,12 @@ public:
     static QString noQuizzesMessage();
 
 signals:
-    // The language model was handed in, or became available or unavailable.
-    void modelAvailabilityChanged();
     void selectedFileChanged();
     void bundleFolderChanged();
     void dataChanged();
-    void wlpModeChanged();
     void loadErrorChanged();
     void errorMessageChanged();
     void libraryBusyChanged();
-    void questionsChanged();
-    void resultsChanged();
-    void selectedChoiceChanged();
-    void currentIndexChanged();
-    void userAnswerChanged();
-    void quizActiveChanged();
-    void quizFinishedChanged();
-    void quizStartedChanged();
-    void gradingPendingChanged();
-    void gradingErrorChanged();
-    void quizPointsChanged();
-    void trophiesChanged();
     void wholeLibraryQuizBuilt(bool installed);
     // failure: why nothing was installed, as the user reads it; empty when installed.
     void subjectQuizBuilt(bool installed, const QString &failure);

@@ -33,6 +33,7 @@ struct TrophyDefinition
 class PointsLedger : public QObject
 {
     Q_OBJECT
+    Q_PROPERTY(qint64 points READ points NOTIFY pointsChanged)
 
 public:
     static constexpr const char *PointsKey = CoreKeys::QuizPoints;
@@ -42,15 +43,15 @@ public:
 
     qint64 points() const { return m_points; }
     // Adds to the stored total (read afresh, so other windows' points are kept), saturating.
-    void addPoints(qint64 points);
-    void setPoints(qint64 points);
-    void setTrophyOverride(const QString &title, bool earned);
+    Q_INVOKABLE void addPoints(qint64 points);
+    Q_INVOKABLE void setPoints(qint64 points);
+    Q_INVOKABLE void setTrophyOverride(const QString &title, bool earned);
 
     static const QList<TrophyDefinition> &trophyDefinitions();
     std::optional<Trophy> earnedTrophy(const TrophyDefinition &definition) const;
     QList<Trophy> earnedTrophies() const;
     // For QML: maps with "id", "title", "subtitle", "color".
-    QVariantList earnedTrophyList() const;
+    Q_INVOKABLE QVariantList earnedTrophyList() const;
 
 signals:
     void pointsChanged();

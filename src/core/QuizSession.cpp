@@ -29,6 +29,12 @@ QuizSession::QuizSession(AnswerChecker &checker, PointsLedger &points, QObject *
     m_countdown.setInterval(1000);
     m_countdown.setTimerType(Qt::PreciseTimer);
     connect(&m_countdown, &QTimer::timeout, this, &QuizSession::timerTick);
+    connect(&m_checker, &AnswerChecker::pendingChanged, this, &QuizSession::gradingPendingChanged);
+}
+
+bool QuizSession::gradingPending() const
+{
+    return m_checker.pending();
 }
 
 QuizSession::~QuizSession()

@@ -21,6 +21,18 @@ class PointsLedger;
 class QuizSession : public QObject
 {
     Q_OBJECT
+    Q_PROPERTY(int questionCount READ questionCount NOTIFY questionsChanged)
+    Q_PROPERTY(QStringList questionKeys READ questionKeys NOTIFY questionsChanged)
+    Q_PROPERTY(QString selectedChoice READ selectedChoice WRITE setSelectedChoice NOTIFY selectedChoiceChanged)
+    Q_PROPERTY(int currentIndex READ currentIndex NOTIFY currentIndexChanged)
+    Q_PROPERTY(QString userAnswer READ userAnswer WRITE setUserAnswer NOTIFY userAnswerChanged)
+    Q_PROPERTY(bool quizActive READ quizActive NOTIFY quizActiveChanged)
+    Q_PROPERTY(bool quizFinished READ quizFinished NOTIFY quizFinishedChanged)
+    Q_PROPERTY(bool quizStarted READ quizStarted NOTIFY quizStartedChanged)
+    Q_PROPERTY(bool wlpMode READ wlpMode NOTIFY wlpModeChanged)
+    Q_PROPERTY(bool gradingPending READ gradingPending NOTIFY gradingPendingChanged)
+    // Why the answer on screen got no grade; it stays to be graded again or skipped.
+    Q_PROPERTY(QString gradingError READ gradingError NOTIFY gradingErrorChanged)
 
 public:
     enum class TimerOption { TenMinutes, TwentyMinutes, Custom };
@@ -37,9 +49,11 @@ public:
     void rebuildQuestions();
 
     const PlayList &questions() const { return m_questions; }
+    int questionCount() const { return int(m_questions.size()); }
     const PlayList &fullQuestions() const { return m_fullQuestions; }
     void setFullQuestions(const PlayList &questions);
     const QList<QuizResult> &results() const { return m_results; }
+    int resultCount() const { return int(m_results.size()); }
     const QMap<QString, int> &cramWrongCounts() const { return m_cramWrongCounts; }
     const QSet<QString> &skippedGroupSet() const { return m_skippedGroups; }
     void setSkippedGroups(const QSet<QString> &groups);
@@ -92,22 +106,24 @@ public:
     bool resultsPerGroup() const { return m_resultsPerGroup; }
     void setResultsPerGroup(bool on);
 
-    void startQuiz();
-    void startQuizWithGroups();
+    Q_INVOKABLE void startQuiz();
+    Q_INVOKABLE void startQuizWithGroups();
     void startTimer();
     // One countdown tick; the 1000 ms timer calls it.
     void timerTick();
-    void resetQuiz();
+    Q_INVOKABLE void resetQuiz();
     // "Redo Missed": a run of the given keys, in the given order.
-    void retryQuiz(const QStringList &keys);
+    Q_INVOKABLE void retryQuiz(const QStringList &keys);
 
     // Checks the answer on screen (userAnswer) and moves on; written answers wait for the grader.
-    void submitAnswer();
+    Q_INVOKABLE void submitAnswer();
     // Why the grader gave the answer on screen no verdict; the answer stays, to be graded again or passed
     // over. Empty otherwise.
     QString gradingError() const { return m_gradingError; }
+    // A written answer is with the grader.
+    bool gradingPending() const;
     // Passes over the question on screen.
-    void advance();
+    Q_INVOKABLE void advance();
     // Ends the run once every question is behind it.
     void finishQuiz();
     // An answer graded outside the session (the voice quiz): the result is appended and the next question
@@ -150,6 +166,7 @@ signals:
     void skippedGroupsChanged();
     void groupsChanged();
     void gradingErrorChanged();
+    void gradingPendingChanged();
 
 private:
     void setQuestions(const PlayList &questions);

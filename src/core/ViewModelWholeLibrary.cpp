@@ -168,8 +168,8 @@ void LumoretViewModel::installMerged(QMap<QString, Question> questions)
     m_loadedFile.clear();
     install(LumoretData{std::move(questions)}, QString(), QString());
     setSelectedFile(QString());
-    rebuildQuestions();
-    resetQuiz();
+    m_session.rebuildQuestions();
+    m_session.resetQuiz();
     m_session.setWlpMode(true);
 }
 
@@ -224,7 +224,7 @@ void LumoretViewModel::buildSubjectQuiz(const QString &subject)
         candidates.reserve(merged.size());
         for (auto it = merged.constBegin(); it != merged.constEnd(); ++it)
             candidates.append({it.key(), it->prompts.isEmpty() ? it.key() : it->prompts.first()});
-        selectSubjectQuestions(trimmed, candidates, [this, merged, trimmed](Result<QStringList> keys) {
+        m_checker.selectSubjectQuestions(trimmed, candidates, [this, merged, trimmed](Result<QStringList> keys) {
             setLibraryBusy(false);
             if (!keys) {
                 emit subjectQuizBuilt(false, keys.error());

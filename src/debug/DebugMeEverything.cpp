@@ -3,7 +3,6 @@
 #include "DebugKeys.h"
 #include "FilePaths.h"
 #include "LibraryStorage.h"
-#include "LumoretViewModel.h"
 #include "MessageText.h"
 #include "Preferences.h"
 #include "WriteError.h"
@@ -116,7 +115,7 @@ void ABFlagListModel::onPreferenceChanged(const QString &changed)
 
 DebugMeEverything::DebugMeEverything(QObject *parent)
     : QObject(parent)
-    , m_viewModel(new LumoretViewModel(this))
+    , m_ledger(new PointsLedger(this))
 {
     connect(&Preferences::shared(), &Preferences::valueChanged, this, [this](const QString &changed) {
         for (const char *name : {DebugKeys::DebugMeEverything, DebugKeys::Apkg, DebugKeys::AB, DebugKeys::Relayout}) {
@@ -139,9 +138,9 @@ void DebugMeEverything::setDummyCopyCount(int count)
     emit dummyCopyCountChanged();
 }
 
-LumoretViewModel *DebugMeEverything::viewModel() const
+PointsLedger *DebugMeEverything::ledger() const
 {
-    return m_viewModel;
+    return m_ledger;
 }
 
 bool DebugMeEverything::debugMeEverything() const

@@ -4,7 +4,7 @@
 #include <QObject>
 #include <QPointer>
 
-#include "LumoretViewModel.h"
+#include "PointsLedger.h"
 
 // The A/B toggles of the debug screen: one row per flag, its label, key and the value stored (or its
 // default while nothing is stored). Writing a row stores the Boolean at once.
@@ -43,14 +43,14 @@ private:
 };
 
 // The hidden debug screen's state: developer switches, the relayout override, the A/B toggles, the
-// dummy quiz copies and a private view model for the trophy debug screen. Each presentation makes its own.
+// dummy quiz copies and a private points ledger for the trophy debug screen. Each presentation makes its own.
 class DebugMeEverything : public QObject
 {
     Q_OBJECT
     Q_PROPERTY(QString status READ status NOTIFY statusChanged)
     Q_PROPERTY(int dummyCopyCount READ dummyCopyCount WRITE setDummyCopyCount NOTIFY dummyCopyCountChanged)
     Q_PROPERTY(QString copiesLabel READ copiesLabel NOTIFY dummyCopyCountChanged)
-    Q_PROPERTY(LumoretViewModel *viewModel READ viewModel CONSTANT)
+    Q_PROPERTY(PointsLedger *ledger READ ledger CONSTANT)
     Q_PROPERTY(ABFlagListModel *abFlags READ abFlags CONSTANT)
     Q_PROPERTY(bool debugMeEverything READ debugMeEverything WRITE setDebugMeEverything NOTIFY switchesChanged)
     Q_PROPERTY(bool apkg READ apkg WRITE setApkg NOTIFY switchesChanged)
@@ -72,7 +72,7 @@ public:
     int dummyCopyCount() const { return m_count; }
     void setDummyCopyCount(int count);
     QString copiesLabel() const { return QStringLiteral("Copies: %1").arg(m_count); }
-    LumoretViewModel *viewModel() const;
+    PointsLedger *ledger() const;
     ABFlagListModel *abFlags() { return &m_abFlags; }
 
     bool debugMeEverything() const;
@@ -114,7 +114,7 @@ private:
 
     QString m_status = QStringLiteral("Click a button");
     int m_count = DefaultCopies;
-    LumoretViewModel *m_viewModel = nullptr;
+    PointsLedger *m_ledger = nullptr;
     ABFlagListModel m_abFlags;
     QString m_targetFolder;
     QString m_resource = QString::fromLatin1(DefaultResource);

@@ -111,7 +111,7 @@ LibraryScreenState::LibraryScreenState(LumoretViewModel *vm, const QStringList &
         refreshProjects();
     });
     // The Subject Quiz entry shows only while the on-device model answers.
-    connect(m_vm, &LumoretViewModel::modelAvailabilityChanged, this, &LibraryScreenState::updateRows);
+    connect(&m_vm->checker(), &AnswerChecker::modelAvailabilityChanged, this, &LibraryScreenState::updateRows);
     refreshTags();
     refreshTagChips();
     // The view model scanned the library when it was made. The rows are built once, from all three.
@@ -239,9 +239,9 @@ void LibraryScreenState::refreshVisibleFiles(bool retag)
 void LibraryScreenState::refreshFolders()
 {
     // Once per folder change: naming the Archive folder creates it.
-    m_archiveOpen = samePath(m_vm->currentFolder()) == samePath(LibraryStorage::archiveFolder());
+    m_archiveOpen = samePath(m_vm->library().currentFolder()) == samePath(LibraryStorage::archiveFolder());
     m_folderRows.clear();
-    for (const QString &folder : m_vm->folders()) {
+    for (const QString &folder : m_vm->library().folders()) {
         const QString name = QFileInfo(folder).fileName();
         // The bin has its own toolbar entry; projects have their own section.
         if (name == QLatin1String(LibraryStorage::RecentlyDeletedName)
@@ -308,7 +308,7 @@ LibraryContentInput LibraryScreenState::contentInput() const
     LibraryContentInput input;
     input.searchText = m_searchText;
     input.libraryMode = storedLibraryMode(m_prefs);
-    input.subjectQuizAvailable = m_vm->modelAvailable();
+    input.subjectQuizAvailable = m_vm->checker().modelAvailable();
     input.archiveOpen = m_archiveOpen;
     for (const LibraryListModel::Row &row : std::as_const(m_projectRows))
         input.projectFolders.append(row.path);
@@ -460,14 +460,14 @@ QStringList LibraryScreenState::visibleFilePaths() const
 
 QString LibraryScreenState::folderTitle() const
 {
-    if (m_vm->canGoBack())
-        return QFileInfo(m_vm->currentFolder()).fileName();
+    if (m_vm->library().canGoBack())
+        return QFileInfo(m_vm->library().currentFolder()).fileName();
     return simpleMode() ? tr("My Quizzes") : tr("Library");
 }
 
 QUrl LibraryScreenState::currentFolderUrl() const
 {
-    return QUrl::fromLocalFile(m_vm->currentFolder());
+    return QUrl::fromLocalFile(m_vm->library().currentFolder());
 }
 
 bool LibraryScreenState::showsProjects() const
@@ -503,7 +503,7 @@ QString LibraryScreenState::displayName(const QString &path)
 
 void LibraryScreenState::reload()
 {
-    m_vm->loadFiles();
+    m_vm->library().loadFiles();
     // A rescan that finds the same files says nothing, yet the bin may have been emptied meanwhile, and a
     // project folder added or removed behind the app's back changes no file of the current folder.
     refreshProjects();
@@ -515,12 +515,12 @@ bool LibraryScreenState::importFiles(const QVariantList &files)
     QStringList failed;
     for (const QVariant &value : files) {
         const QString source = localPath(value);
-        const Result<QString> copy = LibraryStorage::importCopy(source, m_vm->currentFolder());
+        const Result<QString> copy = LibraryStorage::importCopy(source, m_vm->library().currentFolder());
         if (!copy)
             failed.append(QStringLiteral("%1: %2")
                 .arg(MessageText::quoted(QFileInfo(source).fileName()), copy.error()));
     }
-    m_vm->loadFiles();
+    m_vm->library().loadFiles();
     if (!failed.isEmpty()) {
         // One line however many files failed.
         setLibraryError(
@@ -532,12 +532,12 @@ bool LibraryScreenState::importFiles(const QVariantList &files)
 
 void LibraryScreenState::openFolder(const QString &folder)
 {
-    m_vm->openFolder(folder);
+    m_vm->library().openFolder(folder);
 }
 
 void LibraryScreenState::goBack()
 {
-    m_vm->goBack();
+    m_vm->library().goBack();
 }
 
 ProjectNameAlertModel *LibraryScreenState::openNewProject()
@@ -590,7 +590,7 @@ bool LibraryScreenState::requestDeleteFolder(const QString &folder)
 
 bool LibraryScreenState::deleteFolderNow(const QString &folder)
 {
-    const Result<void> deleted = m_vm->deleteFolder(folder);
+    const Result<void> deleted = m_vm->library().deleteFolder(folder);
     if (!deleted)
         setLibraryError(deleted.error());
     return deleted.ok();
@@ -598,7 +598,7 @@ bool LibraryScreenState::deleteFolderNow(const QString &folder)
 
 void LibraryScreenState::tagsChanged()
 {
-    m_vm->loadFiles();
+    m_vm->library().loadFiles();
     refreshVisibleFiles(true);
 }
 
@@ -663,7 +663,7 @@ void LibraryScreenState::toggleExpanded(const QString &path)
 
 void LibraryScreenState::openArchive()
 {
-    m_vm->openFolder(LibraryStorage::archiveFolder());
+    m_vm->library().openFolder(LibraryStorage::archiveFolder());
 }
 
 bool LibraryScreenState::isArchived(const QString &path)
@@ -673,13 +673,13 @@ bool LibraryScreenState::isArchived(const QString &path)
 
 void LibraryScreenState::archive(const QString &path)
 {
-    if (const Result<QString> moved = m_vm->moveFile(path, LibraryStorage::archiveFolder()); !moved)
+    if (const Result<QString> moved = m_vm->library().moveFile(path, LibraryStorage::archiveFolder()); !moved)
         setLibraryError(moved.error());
 }
 
 void LibraryScreenState::unarchive(const QString &path)
 {
-    if (const Result<QString> moved = m_vm->moveFile(path, LibraryStorage::libraryRoot()); !moved)
+    if (const Result<QString> moved = m_vm->library().moveFile(path, LibraryStorage::libraryRoot()); !moved)
         setLibraryError(moved.error());
 }
 
@@ -700,11 +700,11 @@ bool LibraryScreenState::deleteQuiz(const QString &path)
     }
     if (m_vm->selectedFile() == path) {
         m_vm->setSelectedFile(QString());
-        m_vm->resetQuiz();
+        m_vm->session().resetQuiz();
     }
     if (m_expandedFile == path)
         setExpandedFile(QString());
-    m_vm->loadFiles();
+    m_vm->library().loadFiles();
     return true;
 }
 

@@ -7,13 +7,13 @@ SubjectQuizState::SubjectQuizState(LumoretViewModel *vm, QObject *parent) : QObj
 {
     if (!vm)
         return;
-    connect(vm, &LumoretViewModel::modelAvailabilityChanged, this, &SubjectQuizState::availableChanged);
+    connect(&vm->checker(), &AnswerChecker::modelAvailabilityChanged, this, &SubjectQuizState::availableChanged);
     connect(vm, &LumoretViewModel::subjectQuizBuilt, this, &SubjectQuizState::onBuilt);
 }
 
 bool SubjectQuizState::available() const
 {
-    return m_vm && m_vm->modelAvailable();
+    return m_vm && m_vm->checker().modelAvailable();
 }
 
 void SubjectQuizState::setShowSubjectQuizPicker(bool shown)
@@ -22,8 +22,8 @@ void SubjectQuizState::setShowSubjectQuizPicker(bool shown)
         return;
     m_showPicker = shown;
     // A server gone since start-up takes the card away now rather than failing the build later.
-    if (shown && m_vm && m_vm->languageModel())
-        m_vm->languageModel()->checkHealth();
+    if (shown && m_vm && m_vm->checker().languageModel())
+        m_vm->checker().languageModel()->checkHealth();
     emit changed();
 }
 

@@ -38,9 +38,9 @@ void AnswerKey::loadFrom(LumoretViewModel *vm)
 {
     if (!vm)
         return;
-    m_model = vm->languageModel();
+    m_model = vm->checker().languageModel();
     m_title = PlayerTexts::quizTitle(vm->selectedFile());
-    setQuestions(vm->data() ? playOrder(*vm->data()) : PlayList());
+    setQuestions(vm->session().data() ? playOrder(*vm->session().data()) : PlayList());
 }
 
 QVariantList AnswerKey::rows() const

@@ -1,19 +1,19 @@
 #include "QuizLeaving.h"
 
-#include "LumoretViewModel.h"
+#include "QuizSession.h"
 
 namespace QuizLeaving {
 
-bool allowed(const LumoretViewModel *vm)
+bool allowed(const QuizSession *run)
 {
-    return !vm || !(vm->quizActive() && vm->cramMode());
+    return !run || !(run->quizActive() && run->cramMode());
 }
 
-bool losesAnswers(const LumoretViewModel *vm)
+bool losesAnswers(const QuizSession *run)
 {
-    if (!vm || !vm->quizActive())
+    if (!run || !run->quizActive())
         return false;
-    return vm->resultCount() > 0 || !vm->cramWrongCounts().isEmpty() || !vm->userAnswer().trimmed().isEmpty();
+    return run->resultCount() > 0 || !run->cramWrongCounts().isEmpty() || !run->userAnswer().trimmed().isEmpty();
 }
 
 } // namespace QuizLeaving

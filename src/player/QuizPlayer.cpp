@@ -60,23 +60,23 @@ void QuizPlayer::setViewModel(LumoretViewModel *vm)
 
 void QuizPlayer::connectTo(LumoretViewModel &vm)
 {
-    for (auto signal : {&LumoretViewModel::questionsChanged, &LumoretViewModel::currentIndexChanged})
-        m_vm.follow(&vm, signal, this, &QuizPlayer::frameChanged);
-    m_vm.follow(&vm, &LumoretViewModel::questionsChanged, this, &QuizPlayer::refreshQuestion);
+    QuizSession *run = vm.run();
+    for (auto signal : {&QuizSession::questionsChanged, &QuizSession::currentIndexChanged})
+        m_vm.follow(run, signal, this, &QuizPlayer::frameChanged);
+    m_vm.follow(run, &QuizSession::questionsChanged, this, &QuizPlayer::refreshQuestion);
     // The question says whether it can be graded, which follows the model's availability.
-    m_vm.follow(&vm, &LumoretViewModel::modelAvailabilityChanged, this, &QuizPlayer::refreshQuestion);
+    m_vm.follow(&vm.checker(), &AnswerChecker::modelAvailabilityChanged, this, &QuizPlayer::refreshQuestion);
     m_vm.follow(&vm, &LumoretViewModel::bundleFolderChanged, this, &QuizPlayer::refreshQuestion);
-    m_vm.follow(&vm, &LumoretViewModel::currentIndexChanged, this, &QuizPlayer::onIndexChanged);
-    m_vm.follow(&vm, &LumoretViewModel::gradingPendingChanged, this, &QuizPlayer::canSubmitChanged);
-    m_vm.follow(&vm, &LumoretViewModel::gradingErrorChanged, this, &QuizPlayer::submitTitleChanged);
+    m_vm.follow(run, &QuizSession::currentIndexChanged, this, &QuizPlayer::onIndexChanged);
+    m_vm.follow(run, &QuizSession::gradingPendingChanged, this, &QuizPlayer::canSubmitChanged);
+    m_vm.follow(run, &QuizSession::gradingErrorChanged, this, &QuizPlayer::submitTitleChanged);
     m_vm.follow(vm.countdown(), &RunCountdown::timedOutChanged, this, &QuizPlayer::canSubmitChanged);
-    for (auto signal : {&LumoretViewModel::quizActiveChanged, &LumoretViewModel::resultsChanged,
-                        &LumoretViewModel::userAnswerChanged})
-        m_vm.follow(&vm, signal, this, &QuizPlayer::leaveChanged);
+    for (auto signal : {&QuizSession::quizActiveChanged, &QuizSession::resultsChanged, &QuizSession::userAnswerChanged})
+        m_vm.follow(run, signal, this, &QuizPlayer::leaveChanged);
     m_vm.follow(vm.setup(), &RunSetup::cramModeChanged, this, &QuizPlayer::leaveChanged);
-    m_vm.follow(&vm, &LumoretViewModel::quizStartedChanged, this, [this] {
+    m_vm.follow(run, &QuizSession::quizStartedChanged, this, [this] {
         // The recap belongs to the running screen; a reset takes it away with the screen.
-        if (m_vm && !m_vm->quizStarted())
+        if (m_vm && !m_vm->session().quizStarted())
             m_recap->dismiss();
     });
 }
@@ -96,28 +96,28 @@ void QuizPlayer::refresh()
 void QuizPlayer::leave()
 {
     if (m_vm && canLeave())
-        m_vm->resetQuiz();
+        m_vm->session().resetQuiz();
 }
 
 // ---- Frame -------------------------------------------------------------------------------------------
 
 bool QuizPlayer::showingResults() const
 {
-    return !m_vm || m_vm->currentIndex() >= m_vm->questionCount();
+    return !m_vm || m_vm->session().currentIndex() >= m_vm->session().questionCount();
 }
 
 int QuizPlayer::shownNumber() const
 {
-    return m_vm ? qMin(m_vm->currentIndex() + 1, m_vm->questionCount()) : 0;
+    return m_vm ? qMin(m_vm->session().currentIndex() + 1, m_vm->session().questionCount()) : 0;
 }
 
-int QuizPlayer::total() const { return m_vm ? m_vm->questionCount() : 0; }
+int QuizPlayer::total() const { return m_vm ? m_vm->session().questionCount() : 0; }
 
 double QuizPlayer::progress() const
 {
-    if (!m_vm || m_vm->questionCount() == 0)
+    if (!m_vm || m_vm->session().questionCount() == 0)
         return 0;
-    return qBound(0.0, double(m_vm->currentIndex()) / double(m_vm->questionCount()), 1.0);
+    return qBound(0.0, double(m_vm->session().currentIndex()) / double(m_vm->session().questionCount()), 1.0);
 }
 
 // ---- Question ----------------------------------------------------------------------------------------
@@ -132,7 +132,7 @@ void QuizPlayer::onIndexChanged()
 {
     refreshQuestion();
     if (m_vm)
-        checkGroupRecap(m_vm->currentIndex());
+        checkGroupRecap(m_vm->session().currentIndex());
 }
 
 void QuizPlayer::refreshQuestion()
@@ -140,12 +140,13 @@ void QuizPlayer::refreshQuestion()
     PlayerQuestionFields shown;
     QStringList options;
     QString focus = QStringLiteral("quiz");
-    if (m_vm && m_vm->currentIndex() >= 0 && m_vm->currentIndex() < m_vm->questionCount()) {
-        const int index = m_vm->currentIndex();
-        const QuestionEntry &entry = m_vm->questions().at(index);
+    const QuizSession *run = m_vm ? m_vm->run() : nullptr;
+    if (run && run->currentIndex() >= 0 && run->currentIndex() < run->questionCount()) {
+        const int index = run->currentIndex();
+        const QuestionEntry &entry = run->questions().at(index);
         const Question &q = entry.second;
         const QuestionKind kind = screenKind(q);
-        const bool modelAvailable = m_vm->modelAvailable();
+        const bool modelAvailable = m_vm->checker().modelAvailable();
         shown.key = entry.first;
         shown.index = index;
         shown.kind = kindWord(kind);
@@ -184,7 +185,7 @@ void QuizPlayer::refreshQuestion()
 bool QuizPlayer::canSubmit() const
 {
     // One grade at a time: the same answer is never sent to the grader twice.
-    return m_vm && !m_vm->gradingPending();
+    return m_vm && !m_vm->session().gradingPending();
 }
 
 QString QuizPlayer::submitTitle() const
@@ -194,15 +195,15 @@ QString QuizPlayer::submitTitle() const
 
 void QuizPlayer::skipQuestion()
 {
-    if (m_vm && !m_vm->gradingPending() && !gradingError().isEmpty())
-        m_vm->advance();
+    if (m_vm && !m_vm->session().gradingPending() && !gradingError().isEmpty())
+        m_vm->session().advance();
 }
 
 void QuizPlayer::animateSelection(const QString &option)
 {
     if (!m_vm)
         return;
-    m_vm->setUserAnswer(option);
+    m_vm->session().setUserAnswer(option);
     if (m_looks->engagement())
         emit selectionTapped();
 }
@@ -217,9 +218,10 @@ void QuizPlayer::setDigitBuffer(const QString &buffer)
 
 bool QuizPlayer::handleQuizKey(bool isReturn, const QString &text, int modifiers)
 {
-    if (!m_vm || m_vm->currentIndex() < 0 || m_vm->currentIndex() >= m_vm->questionCount())
+    const QuizSession *run = m_vm ? m_vm->run() : nullptr;
+    if (!run || run->currentIndex() < 0 || run->currentIndex() >= run->questionCount())
         return false;
-    if (needsTyping(screenKind(m_vm->questions().at(m_vm->currentIndex()).second)))
+    if (needsTyping(screenKind(run->questions().at(run->currentIndex()).second)))
         return false;
     if (isReturn) {
         answerFeedback();
@@ -259,11 +261,11 @@ void QuizPlayer::answerFeedback()
 {
     if (!m_vm || !canSubmit())
         return;
-    const qsizetype before = m_vm->results().size();
-    m_vm->submitAnswer();
-    if (!m_looks->engagement() || m_vm->results().size() <= before)
+    const qsizetype before = m_vm->session().results().size();
+    m_vm->session().submitAnswer();
+    if (!m_looks->engagement() || m_vm->session().results().size() <= before)
         return;
-    if (m_vm->results().last().isCorrect) {
+    if (m_vm->session().results().last().isCorrect) {
         emit correctAnswer();
         m_showCorrectBurst = true;
         emit showCorrectBurstChanged();
@@ -277,11 +279,11 @@ void QuizPlayer::answerFeedback()
 
 void QuizPlayer::checkGroupRecap(int newIndex)
 {
-    if (!m_vm || !m_vm->resultsPerGroup() || !m_vm->hasGroups() || m_vm->cramMode())
+    if (!m_vm || !m_vm->session().resultsPerGroup() || !m_vm->session().hasGroups() || m_vm->session().cramMode())
         return;
-    if (!GroupRecaps::groupChangedAt(m_vm->questions(), newIndex))
+    if (!GroupRecaps::groupChangedAt(m_vm->session().questions(), newIndex))
         return;
-    m_recap->show(GroupRecaps::make(m_vm->questions(), m_vm->results(), newIndex - 1));
+    m_recap->show(GroupRecaps::make(m_vm->session().questions(), m_vm->session().results(), newIndex - 1));
 }
 
 #include "moc_QuizPlayer.cpp"

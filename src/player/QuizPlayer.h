@@ -80,7 +80,7 @@ public:
     QString digitBuffer() const { return m_digitBuffer; }
     bool canSubmit() const;
     QString submitTitle() const;
-    QString gradingError() const { return m_vm ? m_vm->gradingError() : QString(); }
+    QString gradingError() const { return m_vm ? m_vm->session().gradingError() : QString(); }
     // "Skip Question" after a failed grade: passes over the question without a result.
     Q_INVOKABLE void skipQuestion();
     bool showCorrectBurst() const { return m_showCorrectBurst; }
@@ -92,8 +92,8 @@ public:
     // Submit: grades through the view model and plays the feedback for a new result.
     Q_INVOKABLE void answerFeedback();
 
-    bool canLeave() const { return QuizLeaving::allowed(m_vm.get()); }
-    bool leaveAsks() const { return QuizLeaving::losesAnswers(m_vm.get()); }
+    bool canLeave() const { return QuizLeaving::allowed(m_vm ? m_vm->run() : nullptr); }
+    bool leaveAsks() const { return QuizLeaving::losesAnswers(m_vm ? m_vm->run() : nullptr); }
     // Ends the run (an unfinished one counts as abandoned); the tab shows the setup again.
     Q_INVOKABLE void leave();
 

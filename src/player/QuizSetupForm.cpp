@@ -7,8 +7,8 @@ QuizSetupForm::QuizSetupForm(QObject *parent)
     : QObject(parent),
       m_vm(
           [this](LumoretViewModel &vm) {
-              for (auto signal : {&LumoretViewModel::selectedFileChanged, &LumoretViewModel::questionsChanged})
-                  m_vm.follow(&vm, signal, this, &QuizSetupForm::changed);
+              m_vm.follow(&vm, &LumoretViewModel::selectedFileChanged, this, &QuizSetupForm::changed);
+              m_vm.follow(vm.run(), &QuizSession::questionsChanged, this, &QuizSetupForm::changed);
               for (auto signal : {&RunSetup::groupsChanged, &RunSetup::skippedGroupsChanged,
                                   &RunSetup::customTimerMinutesChanged, &RunSetup::timerEnabledChanged,
                                   &RunSetup::timerOptionChanged})
@@ -30,24 +30,24 @@ QString QuizSetupForm::title() const
 
 QString QuizSetupForm::allQuestionsText() const
 {
-    return PlayerTexts::questionCount(m_vm ? m_vm->questionCount() : 0);
+    return PlayerTexts::questionCount(m_vm ? m_vm->session().questionCount() : 0);
 }
 
 QString QuizSetupForm::activeQuestionsText() const
 {
-    return PlayerTexts::questionCount(m_vm ? m_vm->activeQuestionCount() : 0);
+    return PlayerTexts::questionCount(m_vm ? m_vm->session().activeQuestionCount() : 0);
 }
 
 QVariantList QuizSetupForm::groupRows() const
 {
     QVariantList rows;
-    if (!m_vm || !m_vm->hasGroups())
+    if (!m_vm || !m_vm->session().hasGroups())
         return rows;
-    const QSet<QString> &skipped = m_vm->skippedGroupSet();
-    for (const QString &name : m_vm->groupNames()) {
+    const QSet<QString> &skipped = m_vm->session().skippedGroupSet();
+    for (const QString &name : m_vm->session().groupNames()) {
         rows.append(QVariantMap{{QStringLiteral("name"), name},
                                 {QStringLiteral("label"), name.isEmpty() ? QStringLiteral("Ungrouped") : name},
-                                {QStringLiteral("count"), m_vm->groupQuestionCount(name)},
+                                {QStringLiteral("count"), m_vm->session().groupQuestionCount(name)},
                                 {QStringLiteral("on"), !skipped.contains(name)}});
     }
     return rows;
@@ -55,63 +55,63 @@ QVariantList QuizSetupForm::groupRows() const
 
 QString QuizSetupForm::customMinutesText() const
 {
-    return PlayerTexts::minuteCount(m_vm ? m_vm->customTimerMinutes() : 0);
+    return PlayerTexts::minuteCount(m_vm ? m_vm->session().customTimerMinutes() : 0);
 }
 
 bool QuizSetupForm::showsCustomMinutes() const
 {
-    return m_vm && m_vm->timerEnabled() && m_vm->timerOption() == LumoretViewModel::TimerOption::Custom;
+    return m_vm && m_vm->session().timerEnabled() && m_vm->session().timerOption() == QuizSession::TimerOption::Custom;
 }
 
 void QuizSetupForm::setGroupOn(const QString &name, bool on)
 {
     if (!m_vm)
         return;
-    QSet<QString> skipped = m_vm->skippedGroupSet();
+    QSet<QString> skipped = m_vm->session().skippedGroupSet();
     if (on)
         skipped.remove(name);
     else
         skipped.insert(name);
-    m_vm->setSkippedGroups(skipped);
+    m_vm->session().setSkippedGroups(skipped);
 }
 
 void QuizSetupForm::selectAllGroups()
 {
     if (m_vm)
-        m_vm->setSkippedGroups({});
+        m_vm->session().setSkippedGroups({});
 }
 
 void QuizSetupForm::selectNoGroups()
 {
     if (!m_vm)
         return;
-    const QStringList names = m_vm->groupNames();
-    m_vm->setSkippedGroups(QSet<QString>(names.begin(), names.end()));
+    const QStringList names = m_vm->session().groupNames();
+    m_vm->session().setSkippedGroups(QSet<QString>(names.begin(), names.end()));
 }
 
 void QuizSetupForm::onlyThisGroup(const QString &name)
 {
     if (!m_vm)
         return;
-    QStringList names = m_vm->groupNames();
+    QStringList names = m_vm->session().groupNames();
     names.removeAll(name);
-    m_vm->setSkippedGroups(QSet<QString>(names.begin(), names.end()));
+    m_vm->session().setSkippedGroups(QSet<QString>(names.begin(), names.end()));
 }
 
 void QuizSetupForm::startFromSimpleCard()
 {
-    if (!m_vm || m_vm->questionCount() == 0)
+    if (!m_vm || m_vm->session().questionCount() == 0)
         return;
-    m_vm->setShuffleQuestions(true);
-    m_vm->setTimerEnabled(false);
-    m_vm->startQuiz();
+    m_vm->session().setShuffleQuestions(true);
+    m_vm->session().setTimerEnabled(false);
+    m_vm->session().startQuiz();
 }
 
 void QuizSetupForm::startFromSetup()
 {
-    if (!m_vm || m_vm->activeQuestionCount() == 0)
+    if (!m_vm || m_vm->session().activeQuestionCount() == 0)
         return;
-    m_vm->startQuizWithGroups();
+    m_vm->session().startQuizWithGroups();
 }
 
 #include "moc_QuizSetupForm.cpp"

@@ -36,7 +36,7 @@ void StudyDeck::setViewModel(LumoretViewModel *vm)
         emit viewModelChanged();
 }
 
-bool StudyDeck::hasQuiz() const { return m_vm && m_vm->data().has_value(); }
+bool StudyDeck::hasQuiz() const { return m_vm && m_vm->session().data().has_value(); }
 
 PlayList StudyDeck::studySet(const QMap<QString, Question> &questions)
 {
@@ -56,7 +56,7 @@ QVariantList StudyDeck::cards() const
     if (!hasQuiz())
         return list;
     const QString bundle = m_vm->bundleFolder();
-    for (const QuestionEntry &entry : studySet(m_vm->data()->questions)) {
+    for (const QuestionEntry &entry : studySet(m_vm->session().data()->questions)) {
         const Question &q = entry.second;
         QString imageUrl;
         if (!bundle.isEmpty()) {

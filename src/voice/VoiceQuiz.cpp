@@ -49,16 +49,16 @@ void VoiceQuiz::setViewModel(LumoretViewModel *vm)
 
 void VoiceQuiz::connectTo(LumoretViewModel &vm)
 {
-    for (auto signal : {&LumoretViewModel::questionsChanged, &LumoretViewModel::currentIndexChanged,
-                        &LumoretViewModel::quizFinishedChanged})
-        m_vm.follow(&vm, signal, this, &VoiceQuiz::stateChanged);
-    m_vm.follow(&vm, &LumoretViewModel::resultsChanged, this, [this] {
+    for (auto signal : {&QuizSession::questionsChanged, &QuizSession::currentIndexChanged,
+                        &QuizSession::quizFinishedChanged})
+        m_vm.follow(vm.run(), signal, this, &VoiceQuiz::stateChanged);
+    m_vm.follow(vm.run(), &QuizSession::resultsChanged, this, [this] {
         m_completion.refreshResults();
         emit stateChanged();
     });
-    m_vm.follow(&vm, &LumoretViewModel::quizActiveChanged, this, [this] {
+    m_vm.follow(vm.run(), &QuizSession::quizActiveChanged, this, [this] {
         // A reset, a timeout or the end: grades and readings still on their way belong to the old run.
-        if (!m_vm->quizActive())
+        if (!m_vm->session().quizActive())
             newRunToken();
         emit stateChanged();
     });
@@ -75,7 +75,7 @@ VoiceQuiz::View VoiceQuiz::view() const
 {
     if (m_aiUnavailable)
         return View::Unavailable;
-    if (m_vm && m_vm->quizFinished())
+    if (m_vm && m_vm->session().quizFinished())
         return View::Completion;
     if (!m_hasStarted)
         return View::Intro;
@@ -84,9 +84,9 @@ VoiceQuiz::View VoiceQuiz::view() const
 
 bool VoiceQuiz::losesAnswers() const
 {
-    if (!m_hasStarted || !m_vm || !m_vm->quizActive() || m_vm->quizFinished())
+    if (!m_hasStarted || !m_vm || !m_vm->session().quizActive() || m_vm->session().quizFinished())
         return false;
-    return m_vm->resultCount() > 0 || !m_answerText.trimmed().isEmpty();
+    return m_vm->session().resultCount() > 0 || !m_answerText.trimmed().isEmpty();
 }
 
 void VoiceQuiz::setAnswerText(const QString &text)
@@ -124,27 +124,30 @@ void VoiceQuiz::setGradingError(const QString &message)
 
 QString VoiceQuiz::progressText() const
 {
-    const int count = m_vm ? m_vm->questionCount() : 0;
-    const int shown = m_vm ? std::min(m_vm->currentIndex() + 1, count) : 0;
+    const int count = m_vm ? m_vm->session().questionCount() : 0;
+    const int shown = m_vm ? std::min(m_vm->session().currentIndex() + 1, count) : 0;
     return QStringLiteral("Question %1 of %2").arg(shown).arg(count);
 }
 
 double VoiceQuiz::progressFraction() const
 {
-    const int count = m_vm ? m_vm->questionCount() : 0;
-    return count > 0 ? double(m_vm->currentIndex()) / double(count) : 0.0;
+    const int count = m_vm ? m_vm->session().questionCount() : 0;
+    return count > 0 ? double(m_vm->session().currentIndex()) / double(count) : 0.0;
 }
 
 bool VoiceQuiz::hasCurrentQuestion() const
 {
-    return m_vm && m_vm->currentIndex() >= 0 && m_vm->currentIndex() < m_vm->questionCount();
+    if (!m_vm)
+        return false;
+    const QuizSession &run = m_vm->session();
+    return run.currentIndex() >= 0 && run.currentIndex() < run.questionCount();
 }
 
 QString VoiceQuiz::currentQuestionText() const
 {
     if (!hasCurrentQuestion())
         return {};
-    const QuestionEntry &entry = m_vm->questions().at(m_vm->currentIndex());
+    const QuestionEntry &entry = m_vm->session().questions().at(m_vm->session().currentIndex());
     return questionText(entry.second, entry.first);
 }
 
@@ -171,7 +174,7 @@ void VoiceQuiz::prepareOnAppear()
 {
     m_shown = true;
     m_speech.requestPermissions();
-    LanguageModel *model = m_vm ? m_vm->languageModel() : nullptr;
+    LanguageModel *model = m_vm ? m_vm->checker().languageModel() : nullptr;
     if (!model || model->baseUrl().isEmpty()) {
         m_aiUnavailable = true;
         emit stateChanged();
@@ -195,8 +198,8 @@ void VoiceQuiz::startVoiceQuiz()
 {
     if (!m_vm || !m_intro.canStart())
         return;
-    m_vm->resetQuiz();
-    m_vm->startQuiz();
+    m_vm->session().resetQuiz();
+    m_vm->session().startQuiz();
     newRunToken();
     m_hasStarted = true;
     emit stateChanged();
@@ -242,8 +245,8 @@ void VoiceQuiz::submitAnswer()
 {
     if (m_isGrading || !m_vm)
         return;
-    const int index = m_vm->currentIndex();
-    if (index < 0 || index >= m_vm->questionCount())
+    const int index = m_vm->session().currentIndex();
+    if (index < 0 || index >= m_vm->session().questionCount())
         return;
     m_speech.stopListening();
     m_speaker.stop();
@@ -252,14 +255,14 @@ void VoiceQuiz::submitAnswer()
         return;
     setGradingError(QString());
     setGrading(true);
-    const QuestionEntry entry = m_vm->questions().at(index);
+    const QuestionEntry entry = m_vm->session().questions().at(index);
     const QString text = questionText(entry.second, entry.first);
     const QStringList answers = acceptableAnswers(entry.second);
     const VoiceQuestionStyle style = VoiceGrading::style(entry.second->type);
     const QString file = m_vm->selectedFile();
     const QString deck = file.isEmpty() ? QStringLiteral("unknown") : QFileInfo(file).fileName();
     const quint64 token = m_runToken;
-    VoiceGrading::gradeAnswer(m_vm->languageModel(), this, text, answers, answer, style,
+    VoiceGrading::gradeAnswer(m_vm->checker().languageModel(), this, text, answers, answer, style,
                               [this, token, index, entry, text, answers, answer, deck](const Result<bool> &verdict) {
                                   handleVerdict(token, index, entry.first, entry.second, text, answers, answer, deck,
                                                 verdict);
@@ -271,7 +274,7 @@ void VoiceQuiz::handleVerdict(quint64 token, int index, const QString &key, cons
                               const QString &deck, const Result<bool> &verdict)
 {
     // A grade for a run that was reset, left or finished since, or for another question, changes nothing.
-    if (token != m_runToken || !m_vm || !m_vm->quizActive() || m_vm->currentIndex() != index)
+    if (token != m_runToken || !m_vm || !m_vm->session().quizActive() || m_vm->session().currentIndex() != index)
         return;
     if (!verdict) {
         // The answer stays where it was typed or heard, to be graded again or passed over.
@@ -281,7 +284,7 @@ void VoiceQuiz::handleVerdict(quint64 token, int index, const QString &key, cons
     }
     if (m_stats)
         m_stats->recordAttempt(deck, key, questionText, question.type, *verdict);
-    m_vm->recordOutsideResult(QuizResult{QUuid::createUuid(), key, answer, answers, *verdict, question.type});
+    m_vm->session().recordOutsideResult(QuizResult{QUuid::createUuid(), key, answer, answers, *verdict, question.type});
     setAnswerText(QString());
     m_speech.setTranscript(QString());
     setGrading(false);
@@ -290,8 +293,8 @@ void VoiceQuiz::handleVerdict(quint64 token, int index, const QString &key, cons
 
 void VoiceQuiz::moveOn()
 {
-    if (m_vm->currentIndex() >= m_vm->questionCount()) {
-        m_vm->endRunQuietly();
+    if (m_vm->session().currentIndex() >= m_vm->session().questionCount()) {
+        m_vm->session().endRunQuietly();
         awardPoints();
         return;
     }
@@ -308,20 +311,20 @@ void VoiceQuiz::skipQuestion()
     setAnswerText(QString());
     m_speech.setTranscript(QString());
     // The view model's own pass-over would end the run with its end step at the last question.
-    if (m_vm->currentIndex() + 1 < m_vm->questionCount()) {
-        m_vm->advance();
+    if (m_vm->session().currentIndex() + 1 < m_vm->session().questionCount()) {
+        m_vm->session().advance();
         scheduleReading(m_nextDelayMs);
         return;
     }
-    m_vm->endRunQuietly();
+    m_vm->session().endRunQuietly();
     awardPoints();
 }
 
 void VoiceQuiz::awardPoints()
 {
-    if (!m_vm || m_vm->results().isEmpty())
+    if (!m_vm || m_vm->session().results().isEmpty())
         return;
-    m_vm->addPoints(pointsFor(m_completion.correctCount(), m_completion.resultCount()));
+    m_vm->ledger().addPoints(pointsFor(m_completion.correctCount(), m_completion.resultCount()));
 }
 
 #include "moc_VoiceQuiz.cpp"

@@ -170,7 +170,7 @@ private slots:
 
     void loadsTheLibraryWithoutWarnings()
     {
-        QCOMPARE(state()->vm()->files().size(), 4);
+        QCOMPARE(state()->vm()->library().files().size(), 4);
         // The grid: "New Project" and one project, All Quizzes and Archive, "New Folder" and Languages, four quizzes.
         QTRY_COMPARE(find("libraryGrid")->property("count").toInt(), 2 + 2 + 2 + 4);
         QCOMPARE(find("folderTitle")->property("text").toString(), QStringLiteral("Library"));
@@ -191,7 +191,7 @@ private slots:
         }
         state()->setTab(0);
 
-        const QString file = state()->vm()->files().first();
+        const QString file = state()->vm()->library().files().first();
         QVERIFY(state()->openInQuiz(file));
         QTRY_VERIFY(find("openModeScreen")->property("item").value<QObject *>());
         QVERIFY(state()->openInStudy(file));
@@ -258,7 +258,7 @@ private slots:
     // The quiz cover's toolbar follows the run; the subject quiz's sheets follow their flags.
     void coverToolbarAndSubjectSheets()
     {
-        const QString file = state()->vm()->files().first();
+        const QString file = state()->vm()->library().files().first();
         QVERIFY(state()->openInQuiz(file));
         QTRY_VERIFY(find("coverDone"));
         QCOMPARE(find("coverTitle")->property("text").toString(), LibraryScreenState::displayName(file));
@@ -268,7 +268,7 @@ private slots:
         const auto *cover = qobject_cast<QQuickItem *>(find("openModeScreen"));
         QTRY_COMPARE(qRound(title->mapToScene(QPointF(title->width() / 2, 0)).x()),
                      qRound(cover->mapToScene(QPointF(cover->width() / 2, 0)).x()));
-        state()->vm()->startQuiz();
+        state()->vm()->session().startQuiz();
         QVERIFY(find("coverDone")->property("visible").toBool());
         QVERIFY(!find("coverExit")->property("visible").toBool());
         QCOMPARE(find("openModeCover")->property("closePolicy").toInt(), 0); // Escape goes to the quiz itself

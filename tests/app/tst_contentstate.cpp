@@ -181,7 +181,7 @@ private slots:
         const QString biology = quiz(QStringLiteral("Biology Basics.lumoret"));
         const QString padded = quiz(QStringLiteral("Chem \u3164.lumoret"));
         ContentViewState state;
-        state.vm()->loadFiles();
+        state.vm()->library().loadFiles();
         QCOMPARE(state.library()->visibleFilePaths().size(), 3);
         QVERIFY(state.library()->visibleFilePaths().contains(padded));
         QCOMPARE(LibraryScreenState::displayName(padded), QStringLiteral("Chem"));
@@ -303,7 +303,7 @@ private slots:
         ContentViewState state;
         QVERIFY(state.quizNotice(4).isEmpty());
         QVERIFY(state.openInQuiz(quiz(QStringLiteral("Run.json"))));
-        state.vm()->startQuiz();
+        state.vm()->session().startQuiz();
         QVERIFY(state.quizActive());
         QCOMPARE(state.quizNotice(4), QStringLiteral("Maker is disabled during a quiz."));
         QCOMPARE(state.quizNotice(6), QStringLiteral("Trophies are disabled during a quiz."));
@@ -356,7 +356,7 @@ private slots:
         QSignalSpy scans(state.vm()->browser(), &LibraryBrowser::filesChanged);
         quiz(QStringLiteral("Received.lumoret"));
         emit AppNotifications::shared().filesChanged();
-        QTRY_VERIFY(state.vm()->files().contains(m_root.filePath(QStringLiteral("Received.lumoret"))));
+        QTRY_VERIFY(state.vm()->library().files().contains(m_root.filePath(QStringLiteral("Received.lumoret"))));
         QCOMPARE(scans.size(), 1);
     }
 

@@ -163,7 +163,7 @@ private slots:
         QVERIFY(click(u"startQuizButton"_s));
         QVERIFY(click(u"option_0"_s));
         QVERIFY(click(u"submitButton"_s));
-        QTRY_COMPARE(coverModel()->currentIndex(), 1);
+        QTRY_COMPARE(coverModel()->session().currentIndex(), 1);
 
         QTest::keyClick(window(), Qt::Key_Q, Qt::ControlModifier);
         QTRY_VERIFY(popupOpen(u"leaveQuizAlert"_s));
@@ -179,7 +179,7 @@ private slots:
             QTRY_VERIFY(popupGone(u"leaveQuizAlert"_s));
             QCOMPARE(quitsAgreed(), 0);
             QVERIFY(popupOpen(u"openModeCover"_s));
-            QVERIFY(coverModel()->quizActive());
+            QVERIFY(coverModel()->session().quizActive());
             // Asked again, the alert starts on its default button, not where Tab left it.
             QTest::keyClick(window(), Qt::Key_Q, Qt::ControlModifier);
             QTRY_VERIFY(popupOpen(u"leaveQuizAlert"_s));
@@ -406,7 +406,7 @@ private slots:
             QTRY_VERIFY(shown(u"startQuizButton"_s));
         }
         QTest::keyClick(window(), Qt::Key_Return);
-        QTRY_VERIFY2(coverModel() && coverModel()->quizActive(), qPrintable(describe(focused())));
+        QTRY_VERIFY2(coverModel() && coverModel()->session().quizActive(), qPrintable(describe(focused())));
     }
 
     // The subject quiz's sheet opens with its field taking what is typed; Escape closes it.

@@ -57,7 +57,7 @@ class TstEscapeSheets : public QObject
         QObject *state = cover ? cover->property("state").value<QObject *>() : nullptr;
         return state ? state->property("vm").value<LumoretViewModel *>() : nullptr;
     }
-    bool running() const { return popupOpen(u"openModeCover"_s) && coverModel() && coverModel()->quizActive(); }
+    bool running() const { return popupOpen(u"openModeCover"_s) && coverModel() && coverModel()->session().quizActive(); }
 
     // The only quiz of the library: the welcome pages with the teacher style, the quiz card, "Open in Quiz",
     // the setup (results after each group when asked) and Start.
@@ -101,7 +101,7 @@ class TstEscapeSheets : public QObject
         QTest::keyClick(window(), Qt::Key_Escape);
         if (!asks) {
             QTRY_VERIFY(popupGone(u"openModeCover"_s));
-            QVERIFY(!coverModel()->quizStarted());
+            QVERIFY(!coverModel()->session().quizStarted());
             return;
         }
         QTRY_VERIFY(popupOpen(u"leaveQuizAlert"_s));
@@ -116,7 +116,7 @@ class TstEscapeSheets : public QObject
         QTRY_VERIFY(popupOpen(u"leaveQuizAlert"_s));
         QVERIFY(click(u"leaveQuizButton"_s));
         QTRY_VERIFY(popupGone(u"openModeCover"_s));
-        QVERIFY(!coverModel()->quizStarted());
+        QVERIFY(!coverModel()->session().quizStarted());
     }
 
 private slots:
@@ -164,7 +164,7 @@ private slots:
         if (typed) {
             QTRY_VERIFY(m_main->shown(u"answerField"_s) && m_main->shown(u"answerField"_s)->hasActiveFocus());
             typeText("<h1>Hi</h1>");
-            QCOMPARE(coverModel()->userAnswer(), u"<h1>Hi</h1>"_s);
+            QCOMPARE(coverModel()->session().userAnswer(), u"<h1>Hi</h1>"_s);
         }
         // A teacher sees the answer box, and how the question is graded, from the start.
         QVERIFY(click(sheet == u"graderLogicSheet" ? u"howGradedButton"_s : u"runButton"_s));
@@ -174,7 +174,7 @@ private slots:
         QTRY_VERIFY(popupGone(sheet));
         QVERIFY(running());
         QVERIFY(popupGone(u"leaveQuizAlert"_s));
-        QCOMPARE(coverModel()->userAnswer(), typed ? u"<h1>Hi</h1>"_s : QString());
+        QCOMPARE(coverModel()->session().userAnswer(), typed ? u"<h1>Hi</h1>"_s : QString());
 
         escapeLeaves(typed);
     }

@@ -199,10 +199,10 @@ private slots:
 
         // Every question answered right by its number key and Return, to the results.
         LumoretViewModel *run = nullptr;
-        QTRY_VERIFY((run = coverModel()) && run->quizActive());
+        QTRY_VERIFY((run = coverModel()) && run->session().quizActive());
         const QStringList rightAnswers{u"4"_s, u"6"_s};
-        for (int question = 0; question < run->questionCount(); ++question) {
-            QTRY_COMPARE(run->currentIndex(), question);
+        for (int question = 0; question < run->session().questionCount(); ++question) {
+            QTRY_COMPARE(run->session().currentIndex(), question);
             QTRY_VERIFY(m_main->shown(u"option_0"_s));
             CHECK_FOCUS(u"question %1"_s.arg(question + 1), true);
             int right = -1;
@@ -216,8 +216,8 @@ private slots:
             press(Qt::Key_Return);
         }
         QTRY_VERIFY(m_main->shown(u"resultsTitle"_s));
-        QCOMPARE(run->results().size(), 2);
-        for (const QuizResult &result : run->results())
+        QCOMPARE(run->session().results().size(), 2);
+        for (const QuizResult &result : run->session().results())
             QVERIFY(result.isCorrect);
         CHECK_FOCUS(u"the results"_s, true);
 

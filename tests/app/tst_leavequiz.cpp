@@ -95,14 +95,14 @@ class TstLeaveQuiz : public QObject
             auto *toggle = row->property("toggle").value<QQuickItem *>();
             QTest::mouseClick(window(), Qt::LeftButton, {},
                               toggle->mapToScene(QPointF(toggle->width() / 2, toggle->height() / 2)).toPoint());
-            QTRY_VERIFY(coverModel()->cramMode());
+            QTRY_VERIFY(coverModel()->session().cramMode());
         }
         QVERIFY(click(mode == u"simple" ? u"startCardButton"_s : u"startQuizButton"_s));
-        QTRY_VERIFY(coverModel() && coverModel()->quizActive());
+        QTRY_VERIFY(coverModel() && coverModel()->session().quizActive());
         if (answer) {
             QVERIFY(click(u"option_0"_s));
             QVERIFY(click(u"submitButton"_s));
-            QTRY_COMPARE(coverModel()->currentIndex(), 1);
+            QTRY_COMPARE(coverModel()->session().currentIndex(), 1);
         }
     }
 
@@ -169,8 +169,8 @@ private slots:
             // "Keep Playing" keeps the run as it was.
             QVERIFY(click(u"keepPlayingButton"_s));
             QTRY_VERIFY(popupGone(u"leaveQuizAlert"_s));
-            QVERIFY(coverModel()->quizActive());
-            QCOMPARE(coverModel()->resultCount(), 1);
+            QVERIFY(coverModel()->session().quizActive());
+            QCOMPARE(coverModel()->session().resultCount(), 1);
             if (escape)
                 QTest::keyClick(window(), Qt::Key_Escape);
             else
@@ -179,7 +179,7 @@ private slots:
         }
         QTRY_VERIFY(popupGone(u"openModeCover"_s));
         QVERIFY(popupGone(u"leaveQuizAlert"_s));
-        QVERIFY(!coverModel()->quizActive() && !coverModel()->quizStarted());
+        QVERIFY(!coverModel()->session().quizActive() && !coverModel()->session().quizStarted());
     }
 
     // Exam Lock: no Done and Escape does nothing until the run ends.
@@ -194,7 +194,7 @@ private slots:
         QTest::qWait(50);
         QVERIFY(popupOpen(u"openModeCover"_s));
         QVERIFY(popupGone(u"leaveQuizAlert"_s));
-        QVERIFY(coverModel()->quizActive());
+        QVERIFY(coverModel()->session().quizActive());
     }
 
     // Quitting right after an answer: the answer is on disk once the application has quit, whether the

@@ -122,7 +122,7 @@ private slots:
         QVERIFY(state.vm()->hasQuiz());
 
         QVERIFY(state.openInQuiz(file));
-        state.vm()->startQuiz();
+        state.vm()->session().startQuiz();
         QVERIFY(state.quizActive());
         QVERIFY(state.cover()->showsDone() && !state.cover()->showsExit() && !state.cover()->dismissible());
         prefs().setText(QStringLiteral("libraryMode"), QStringLiteral("teacher"));
@@ -153,7 +153,7 @@ private slots:
         QCOMPARE(state.library()->libraryError(), LumoretViewModel::noQuizzesMessage());
         QCOMPARE(state.vm()->selectedFile(), file);
         QVERIFY(state.vm()->hasQuiz());
-        QVERIFY(!state.vm()->wlpMode());
+        QVERIFY(!state.vm()->session().wlpMode());
 
         QVERIFY(TestSupport::writeFile(QDir(m_root.path()).filePath(QStringLiteral("Lib.lumoret")), quizJson));
         state.library()->clearLibraryError();
@@ -162,10 +162,10 @@ private slots:
         QCOMPARE(state.activeModeKind(), QStringLiteral("quiz"));
         QCOMPARE(state.cover()->title(), QStringLiteral("All Quizzes"));
         QVERIFY(state.library()->libraryError().isEmpty());
-        state.vm()->startQuiz();
+        state.vm()->session().startQuiz();
         QVERIFY(state.cover()->showsDone() && !state.cover()->dismissible()); // left through the quiz, which asks
         state.closeActiveMode();
-        QVERIFY(!state.vm()->wlpMode());
+        QVERIFY(!state.vm()->session().wlpMode());
         QCOMPARE(abandoned(), 1);
     }
 

@@ -174,13 +174,13 @@ private slots:
                              {{u"b1"_s, PlayerFixture::typed(u"Red?"_s, u"red"_s)},
                               {u"b2"_s, PlayerFixture::typed(u"Blue?"_s, u"blue"_s)},
                               {u"b3"_s, PlayerFixture::typed(u"Green?"_s, u"green"_s)}}));
-        b.setShuffleQuestions(false);
-        b.setTimerEnabled(true);
-        b.startQuiz();
-        b.setUserAnswer(u"purple"_s);
-        b.submitAnswer();
-        QCOMPARE(b.resultCount(), 1);
-        b.setPoints(1000);
+        b.session().setShuffleQuestions(false);
+        b.session().setTimerEnabled(true);
+        b.session().startQuiz();
+        b.session().setUserAnswer(u"purple"_s);
+        b.session().submitAnswer();
+        QCOMPARE(b.session().resultCount(), 1);
+        b.ledger().setPoints(1000);
 
         const std::unique_ptr<QObject> unbound(screen.make());
         const std::unique_ptr<QObject> onlyB(screen.make());

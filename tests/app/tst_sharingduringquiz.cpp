@@ -62,7 +62,7 @@ private slots:
         auto *coverState = cover->property("state").value<QObject *>();
         auto *vm = coverState ? coverState->property("vm").value<LumoretViewModel *>() : nullptr;
         QVERIFY(vm);
-        QTRY_VERIFY(vm->quizActive());
+        QTRY_VERIFY(vm->session().quizActive());
 
         // The alert is made the first time it shows: it must never be, or be hidden.
         bool alertShown = false;
@@ -96,10 +96,10 @@ private slots:
         QVERIFY(!share.hasIncoming());
 
         // The question is still the user's to answer.
-        QVERIFY(vm->quizActive());
+        QVERIFY(vm->session().quizActive());
         QVERIFY(main.click(u"option_0"_s));
         QVERIFY(main.click(u"submitButton"_s));
-        QTRY_COMPARE(vm->currentIndex(), 1);
+        QTRY_COMPARE(vm->session().currentIndex(), 1);
         QVERIFY2(main.warnings.isEmpty(), qPrintable(main.warningText()));
     }
 };

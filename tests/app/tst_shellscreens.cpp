@@ -317,8 +317,8 @@ private slots:
         QVERIFY(first && second);
         QVERIFY(first->vm() != second->vm());
         QCOMPARE(first->vm()->selectedFile(), biology);
-        QCOMPARE(first->vm()->questionCount(), 2);
-        QCOMPARE(second->vm()->questionCount(), 3);
+        QCOMPARE(first->vm()->session().questionCount(), 2);
+        QCOMPARE(second->vm()->session().questionCount(), 3);
         QCOMPARE(second->displayName(), QStringLiteral("Cells"));
         QCOMPARE(qobject_cast<QQuickItem *>(find(m_windows->quizWindow(cells), QStringLiteral("quizTitle")))
                      ->property("text").toString(),
@@ -349,14 +349,14 @@ private slots:
         QVERIFY(picker && modeContent);
         QVERIFY(picker->isEnabled());
 
-        content->vm()->startQuiz();
-        QVERIFY(content->vm()->quizActive());
+        content->vm()->session().startQuiz();
+        QVERIFY(content->vm()->session().quizActive());
         QVERIFY(!picker->isEnabled());
         content->setStandaloneMode(1); // refused
         QCOMPARE(content->standaloneMode(), 0);
 
-        content->vm()->resetQuiz();
-        QVERIFY(!content->vm()->quizActive());
+        content->vm()->session().resetQuiz();
+        QVERIFY(!content->vm()->session().quizActive());
         QVERIFY(picker->isEnabled());
         auto *study = qobject_cast<QQuickItem *>(find(window, QStringLiteral("studyModeButton")));
         QVERIFY(study);

@@ -137,13 +137,13 @@ class TstSkippedQuestions : public QObject
     // Types the answer into the question's field and hands it in with Submit; false when it was not taken.
     bool typeAnswer(const QString &answer)
     {
-        const int before = coverModel()->currentIndex();
+        const int before = coverModel()->session().currentIndex();
         if (!click(u"answerField"_s) || !QTest::qWaitFor([&] { return shown(u"answerField"_s)->hasActiveFocus(); }))
             return false;
         typeText(answer);
-        if (!QTest::qWaitFor([&] { return coverModel()->userAnswer() == answer; }) || !click(u"submitButton"_s))
+        if (!QTest::qWaitFor([&] { return coverModel()->session().userAnswer() == answer; }) || !click(u"submitButton"_s))
             return false;
-        return QTest::qWaitFor([&] { return coverModel()->currentIndex() > before; });
+        return QTest::qWaitFor([&] { return coverModel()->session().currentIndex() > before; });
     }
 
 private slots:
@@ -193,9 +193,9 @@ private slots:
         QTest::keyClick(window(), Qt::Key_A, Qt::ControlModifier);
         typeText(u"1"_s);
         QTest::keyClick(window(), Qt::Key_Tab);
-        QTRY_COMPARE(coverModel()->customTimerMinutes(), 1);
+        QTRY_COMPARE(coverModel()->session().customTimerMinutes(), 1);
         QVERIFY(click(u"startQuizButton"_s));
-        QTRY_VERIFY(coverModel()->quizActive());
+        QTRY_VERIFY(coverModel()->session().quizActive());
 
         QVERIFY(typeAnswer(u"Paris"_s));
         QVERIFY(typeAnswer(u"4"_s));
@@ -212,16 +212,16 @@ private slots:
             {u"Opposite of hot?"_s, u"Cold"_s},   {u"Colour of the sky?"_s, u"Blue"_s},
             {u"Wind speed unit?"_s, u"Miles"_s},  {u"Cloud of the ground?"_s, u"Mist"_s}};
         QStringList asked;
-        QTRY_VERIFY(!coverModel()->quizFinished());
-        while (coverModel()->currentIndex() < coverModel()->questionCount() && asked.size() < 10) {
+        QTRY_VERIFY(!coverModel()->session().quizFinished());
+        while (coverModel()->session().currentIndex() < coverModel()->session().questionCount() && asked.size() < 10) {
             QTRY_VERIFY(shown(u"promptText"_s));
             const QString prompt = textOf(u"promptText"_s);
             asked << prompt;
             if (shown(u"gradingUnavailableNote"_s)) {
                 // Passed over, as its note says.
-                const int before = coverModel()->currentIndex();
+                const int before = coverModel()->session().currentIndex();
                 QVERIFY(click(u"submitButton"_s));
-                QTRY_VERIFY(coverModel()->currentIndex() > before);
+                QTRY_VERIFY(coverModel()->session().currentIndex() > before);
                 continue;
             }
             QVERIFY2(answers.contains(prompt), qPrintable(prompt));
@@ -256,7 +256,7 @@ private slots:
         setRow(u"shuffleRow"_s, false);
         setRow(u"resultsPerGroupRow"_s, true);
         QVERIFY(click(u"startQuizButton"_s));
-        QTRY_VERIFY(coverModel()->quizActive());
+        QTRY_VERIFY(coverModel()->session().quizActive());
         QTRY_COMPARE(textOf(u"promptText"_s), u"Write a paragraph"_s);
         QVERIFY(shown(u"gradingUnavailableNote"_s));
         QVERIFY(click(u"submitButton"_s));

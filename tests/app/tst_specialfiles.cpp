@@ -335,8 +335,8 @@ void Tst_specialfiles::allQuizzesNamesZeroFilledFiles()
     QCOMPARE(shownText(u"coverTitle"_s), u"All Quizzes"_s);
     QObject *quiz = ScreenTest::findNamed(window()->contentItem(), u"coverQuizTab"_s);
     QVERIFY(quiz);
-    QCOMPARE(quiz->property("viewModel").value<QObject *>()->property("questionKeys").toStringList(),
-             QStringList{u"Good - q"_s});
+    QObject *run = quiz->property("viewModel").value<QObject *>()->property("run").value<QObject *>();
+    QCOMPARE(run->property("questionKeys").toStringList(), QStringList{u"Good - q"_s});
     const QStringList notice = shownText(u"coverNoticeText"_s).split(u'\n');
     QCOMPARE(notice.size(), bad.size());
     for (qsizetype i = 0; i < bad.size(); ++i) {

@@ -56,8 +56,8 @@ private slots:
         Preferences::shared().setInt(QStringLiteral("quizSymbol-Deck.lumoret"), 3);
         {
             LumoretViewModel vm;
-            QCOMPARE(vm.files().size(), 1);
-            vm.loadFiles();
+            QCOMPARE(vm.library().files().size(), 1);
+            vm.library().loadFiles();
         }
         emit CoreEvents::shared().libraryScanned({path(QStringLiteral("Deck.lumoret"))}, true, 5);
         QThreadPool::globalInstance()->waitForDone();
@@ -74,10 +74,10 @@ private slots:
         ck.saveAssignments({{"Deck.lumoret#times10", {"Deck.lumoret", "times10", 0, 0, 0, false}}});
         LumoretViewModel vm;
         QVERIFY(vm.openQuiz(path(QStringLiteral("Deck.lumoret"))));
-        vm.startQuiz();
-        vm.setUserAnswer(QStringLiteral("1"));
-        vm.submitAnswer();
-        QVERIFY(vm.quizFinished());
+        vm.session().startQuiz();
+        vm.session().setUserAnswer(QStringLiteral("1"));
+        vm.session().submitAnswer();
+        QVERIFY(vm.session().quizFinished());
 
         QCOMPARE(eventNames(), (QStringList{QStringLiteral("quiz_start"), QStringLiteral("question_answered"),
                                             QStringLiteral("quiz_complete")}));

@@ -209,7 +209,7 @@ void Tst_coresheets::restoreRescansAndKeepsWhatFails()
     const QString taken = file(QStringLiteral("Algebra.lumoret"));
 
     LumoretViewModel vm;
-    QCOMPARE(namesOf(vm.files()), QStringList{"Algebra.lumoret"});
+    QCOMPARE(namesOf(vm.library().files()), QStringList{"Algebra.lumoret"});
     RecentlyDeletedModel model(nullptr, m_bin.get());
     checkModel(&model);
     model.setBrowser(vm.browser());
@@ -220,7 +220,7 @@ void Tst_coresheets::restoreRescansAndKeepsWhatFails()
     // showing the root, lists it at once.
     QVERIFY(model.restore(model.items().at(0).fileName));
     QVERIFY(QFileInfo::exists(path(QStringLiteral("Algebra restored.lumoret"))));
-    QVERIFY(vm.files().contains(path(QStringLiteral("Algebra restored.lumoret"))));
+    QVERIFY(vm.library().files().contains(path(QStringLiteral("Algebra restored.lumoret"))));
     QCOMPARE(model.count(), 1);
     QVERIFY(model.errorMessage().isEmpty());
 
@@ -342,7 +342,7 @@ void Tst_coresheets::moveHere()
         QVERIFY(writeFile(other, "other"));
 
     LumoretViewModel vm;
-    vm.openFolder(path(QStringLiteral("Here")));
+    vm.library().openFolder(path(QStringLiteral("Here")));
     vm.setSelectedFile(quiz);
     MoveToFolderModel model;
     checkModel(&model);
@@ -358,7 +358,7 @@ void Tst_coresheets::moveHere()
     QCOMPARE(QFileInfo::exists(quiz), !moved);
     if (moved) {
         QCOMPARE(vm.selectedFile(), movedTo);
-        QVERIFY(!vm.files().contains(quiz)); // the library was rescanned
+        QVERIFY(!vm.library().files().contains(quiz)); // the library was rescanned
     } else {
         QCOMPARE(vm.selectedFile(), quiz);
     }
@@ -466,7 +466,7 @@ void Tst_coresheets::sheetsInAWindow()
     QVERIFY(!findItem(scene, QStringLiteral("emptyState")));
     click(window, findItem(scene, QStringLiteral("restoreButton")));
     QTRY_VERIFY(findItem(scene, QStringLiteral("emptyState")));
-    QVERIFY(vm->files().contains(path(QStringLiteral("Deleted Quiz.lumoret"))));
+    QVERIFY(vm->library().files().contains(path(QStringLiteral("Deleted Quiz.lumoret"))));
     click(window, findItem(scene, QStringLiteral("doneButton")));
     QTRY_VERIFY(!bin->property("visible").toBool());
 

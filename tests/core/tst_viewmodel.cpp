@@ -88,14 +88,14 @@ private:
     {
         QVERIFY(writeQuiz(path(name), questions));
         QVERIFY(vm.openQuiz(path(name)));
-        vm.setShuffleQuestions(false);
-        vm.startQuiz();
+        vm.session().setShuffleQuestions(false);
+        vm.session().startQuiz();
     }
 
     void answer(LumoretViewModel &vm, const QString &text)
     {
-        vm.setUserAnswer(text);
-        vm.submitAnswer();
+        vm.session().setUserAnswer(text);
+        vm.session().submitAnswer();
     }
 
 private slots:
@@ -124,23 +124,23 @@ private slots:
         QVERIFY(writeQuiz(path(QStringLiteral("A.lumoret")), {{QStringLiteral("q"), typed("p", "a")}}));
         QDir(root()).mkdir(QStringLiteral("Sub"));
         LumoretViewModel vm;
-        QCOMPARE(vm.shuffleQuestions(), true);
-        QCOMPARE(vm.timerEnabled(), false);
-        QCOMPARE(vm.timerOption(), LumoretViewModel::TimerOption::TenMinutes);
-        QCOMPARE(vm.timerOptionText(), QStringLiteral("10 min"));
-        QCOMPARE(vm.customTimerMinutes(), 15);
-        QCOMPARE(vm.quizPoints(), 42);
-        QCOMPARE(vm.currentFolder(), root());
-        QCOMPARE(vm.files(), QStringList{path(QStringLiteral("A.lumoret"))});
-        QCOMPARE(vm.folders(), QStringList{path(QStringLiteral("Sub"))});
+        QCOMPARE(vm.session().shuffleQuestions(), true);
+        QCOMPARE(vm.session().timerEnabled(), false);
+        QCOMPARE(vm.session().timerOption(), QuizSession::TimerOption::TenMinutes);
+        QCOMPARE(vm.setup()->timerOptionText(), QStringLiteral("10 min"));
+        QCOMPARE(vm.session().customTimerMinutes(), 15);
+        QCOMPARE(vm.ledger().points(), 42);
+        QCOMPARE(vm.library().currentFolder(), root());
+        QCOMPARE(vm.library().files(), QStringList{path(QStringLiteral("A.lumoret"))});
+        QCOMPARE(vm.library().folders(), QStringList{path(QStringLiteral("Sub"))});
         QVERIFY(!vm.hasQuiz());
         QCOMPARE(vm.selectedFile(), QString());
 
         // Timer options parse exactly.
-        vm.setTimerOptionText(QStringLiteral("custom"));
-        QCOMPARE(vm.timerOption(), LumoretViewModel::TimerOption::TenMinutes);
-        vm.setTimerOptionText(QStringLiteral("Custom"));
-        QCOMPARE(vm.timerOption(), LumoretViewModel::TimerOption::Custom);
+        vm.setup()->setTimerOptionText(QStringLiteral("custom"));
+        QCOMPARE(vm.session().timerOption(), QuizSession::TimerOption::TenMinutes);
+        vm.setup()->setTimerOptionText(QStringLiteral("Custom"));
+        QCOMPARE(vm.session().timerOption(), QuizSession::TimerOption::Custom);
     }
 
     void loadKeepsOrderAndFailureKeepsPreviousQuiz()
@@ -156,7 +156,7 @@ private slots:
         QVERIFY(vm.openQuiz(path(QStringLiteral("Good.lumoret"))));
         const QStringList order{QStringLiteral("Cat"), QStringLiteral("Q1"), QStringLiteral("Q10"), QStringLiteral("Q2"),
                                 QStringLiteral("bee")};
-        QCOMPARE(vm.questionKeys(), order);
+        QCOMPARE(vm.session().questionKeys(), order);
         QCOMPARE(vm.loadError(), QString());
 
         struct Case { QString file; QString message; };
@@ -172,7 +172,7 @@ private slots:
             QVERIFY(!vm.openQuiz(path(c.file)));
             QVERIFY2(capture.contains(QStringLiteral("Decode error: ")), qPrintable(c.file));
             QCOMPARE(vm.selectedFile(), path(QStringLiteral("Good.lumoret")));
-            QCOMPARE(vm.questionKeys(), order);
+            QCOMPARE(vm.session().questionKeys(), order);
             QCOMPARE(vm.loadError(), c.message);
         }
         // A good load clears the error.
@@ -238,15 +238,15 @@ private slots:
         QCOMPARE(*done, opens);
         QCOMPARE(worker.selectedFile(), direct.selectedFile());
         QCOMPARE(worker.loadError(), direct.loadError());
-        QVERIFY(worker.data() == direct.data());
-        QCOMPARE(worker.questionKeys(), direct.questionKeys());
+        QVERIFY(worker.session().data() == direct.session().data());
+        QCOMPARE(worker.session().questionKeys(), direct.session().questionKeys());
         if (file.endsWith(QLatin1String(".lumoretn"))) {
             // The clips are read apart from the document; the quiz is what the whole file decodes to.
             const auto whole = QuizDocument::decodeTitled(TestSupport::readFile(path(file)));
             QCOMPARE(bool(whole), opens);
             if (whole) {
-                QVERIFY(worker.data()->questions == whole->data.questions);
-                QCOMPARE(worker.data()->questions.size(), 3);
+                QVERIFY(worker.session().data()->questions == whole->data.questions);
+                QCOMPARE(worker.session().data()->questions.size(), 3);
             } else {
                 QVERIFY(worker.loadError().contains(whole.error()));
             }
@@ -284,13 +284,13 @@ private slots:
     {
         LumoretViewModel vm;
         startWith(vm, {{QStringLiteral("a"), typed("p", "x", QStringLiteral("G"))}});
-        vm.resetQuiz();
-        vm.setGroupSkipped(QStringLiteral("G"), true);
-        vm.startQuizWithGroups();
-        QVERIFY(!vm.fullQuestions().isEmpty());
+        vm.session().resetQuiz();
+        vm.session().setGroupSkipped(QStringLiteral("G"), true);
+        vm.session().startQuizWithGroups();
+        QVERIFY(!vm.session().fullQuestions().isEmpty());
         vm.setSelectedFile(vm.selectedFile());
-        QVERIFY(vm.fullQuestions().isEmpty());
-        QVERIFY(vm.skippedGroupSet().isEmpty());
+        QVERIFY(vm.session().fullQuestions().isEmpty());
+        QVERIFY(vm.session().skippedGroupSet().isEmpty());
     }
 
     void startShufflesWithSeedAndSendsEvent()
@@ -301,14 +301,14 @@ private slots:
         QVERIFY(writeQuiz(path(QStringLiteral("S.lumoret")), questions));
         LumoretViewModel vm;
         QVERIFY(vm.openQuiz(path(QStringLiteral("S.lumoret"))));
-        QStringList expected = vm.questionKeys();
+        QStringList expected = vm.session().questionKeys();
         SplitMix64 rng(7);
         SeededShuffle::shuffle(expected, rng);
-        vm.setShuffleSeed(7);
-        vm.setCramMode(true);
-        vm.startQuiz();
-        QCOMPARE(vm.questionKeys(), expected);
-        QVERIFY(vm.quizStarted() && vm.quizActive() && !vm.quizFinished());
+        vm.session().setShuffleSeed(7);
+        vm.session().setCramMode(true);
+        vm.session().startQuiz();
+        QCOMPARE(vm.session().questionKeys(), expected);
+        QVERIFY(vm.session().quizStarted() && vm.session().quizActive() && !vm.session().quizFinished());
 
         const auto starts = events(QStringLiteral("quiz_start"));
         QCOMPARE(starts.size(), 1);
@@ -321,10 +321,10 @@ private slots:
         QCOMPARE(starts.first().props, props);
 
         // Reset during the run: abandoned, back to setup.
-        vm.resetQuiz();
+        vm.session().resetQuiz();
         QCOMPARE(events(QStringLiteral("quiz_abandoned")).size(), 1);
-        QVERIFY(!vm.quizStarted() && !vm.quizActive() && !vm.cramMode());
-        vm.resetQuiz();
+        QVERIFY(!vm.session().quizStarted() && !vm.session().quizActive() && !vm.session().cramMode());
+        vm.session().resetQuiz();
         QCOMPARE(events(QStringLiteral("quiz_abandoned")).size(), 1); // not again from setup
     }
 
@@ -338,26 +338,26 @@ private slots:
                            {QStringLiteral("e"), typed("p", "x", QStringLiteral("Extra"))}}));
         LumoretViewModel vm;
         QVERIFY(vm.openQuiz(path(QStringLiteral("G.lumoret"))));
-        QVERIFY(vm.hasGroups());
-        QCOMPARE(vm.groupNames(), (QStringList{QStringLiteral("Extra"), QStringLiteral("Week 2"),
+        QVERIFY(vm.session().hasGroups());
+        QCOMPARE(vm.session().groupNames(), (QStringList{QStringLiteral("Extra"), QStringLiteral("Week 2"),
                                                QStringLiteral("Week 10"), QString()}));
-        QCOMPARE(vm.groupQuestionCount(QStringLiteral("Week 10")), 2);
-        QCOMPARE(vm.groupQuestionCount(QStringLiteral("week 10")), 0);
-        vm.setGroupSkipped(QStringLiteral("Extra"), true);
-        QCOMPARE(vm.activeQuestionCount(), 4);
+        QCOMPARE(vm.session().groupQuestionCount(QStringLiteral("Week 10")), 2);
+        QCOMPARE(vm.session().groupQuestionCount(QStringLiteral("week 10")), 0);
+        vm.session().setGroupSkipped(QStringLiteral("Extra"), true);
+        QCOMPARE(vm.session().activeQuestionCount(), 4);
 
-        vm.setShuffleQuestions(false);
-        vm.startQuizWithGroups();
-        QCOMPARE(vm.questionKeys(), (QStringList{QStringLiteral("c"), QStringLiteral("a"), QStringLiteral("d"),
+        vm.session().setShuffleQuestions(false);
+        vm.session().startQuizWithGroups();
+        QCOMPARE(vm.session().questionKeys(), (QStringList{QStringLiteral("c"), QStringLiteral("a"), QStringLiteral("d"),
                                                  QStringLiteral("b")}));
         QCOMPARE(events(QStringLiteral("quiz_start")).last().props.value(QStringLiteral("questions")), QStringLiteral("4"));
 
         // Every group off: an empty run.
-        vm.resetQuiz();
-        vm.setSkippedGroupList({QStringLiteral("Extra"), QStringLiteral("Week 2"), QStringLiteral("Week 10"), QString()});
-        QCOMPARE(vm.activeQuestionCount(), 0);
-        vm.startQuizWithGroups();
-        QCOMPARE(vm.questionCount(), 0);
+        vm.session().resetQuiz();
+        vm.setup()->setSkippedGroupList({QStringLiteral("Extra"), QStringLiteral("Week 2"), QStringLiteral("Week 10"), QString()});
+        QCOMPARE(vm.session().activeQuestionCount(), 0);
+        vm.session().startQuizWithGroups();
+        QCOMPARE(vm.session().questionCount(), 0);
     }
 
     void countdownRunsOutAndEndsTheRun()
@@ -365,21 +365,21 @@ private slots:
         ManualClock clock(QDateTime(QDate(2024, 5, 1), QTime(10, 0), Qt::UTC));
         ScopedClock scoped(clock);
         LumoretViewModel vm;
-        vm.setTimerEnabled(true);
+        vm.session().setTimerEnabled(true);
         startWith(vm, {{QStringLiteral("a"), typed("p", "x")}, {QStringLiteral("b"), typed("p", "y")},
                        {QStringLiteral("c"), QJsonObject{{"type", QJsonArray{"2choice"}}, {"prompts", QJsonArray{}},
                                                          {"checkanswers", QJsonArray{"z"}}}},
                        {QStringLiteral("d"), q({"html"}, "Make", "refrence", {"<p>"})}});
-        QVERIFY(vm.timerActive());
-        QCOMPARE(vm.timeRemaining(), 600);
+        QVERIFY(vm.session().timerActive());
+        QCOMPARE(vm.session().timeRemaining(), 600);
         answer(vm, QStringLiteral("x"));
         for (int i = 0; i < 600; ++i)
-            vm.timerTick();
-        QCOMPARE(vm.timeRemaining(), 0);
-        QVERIFY(vm.timerActive() && vm.quizActive());
-        vm.timerTick(); // tick 601
-        QVERIFY(!vm.timerActive() && !vm.quizActive() && vm.quizFinished() && vm.timedOut());
-        QCOMPARE(vm.currentIndex(), vm.questionCount()); // the results show
+            vm.session().timerTick();
+        QCOMPARE(vm.session().timeRemaining(), 0);
+        QVERIFY(vm.session().timerActive() && vm.session().quizActive());
+        vm.session().timerTick(); // tick 601
+        QVERIFY(!vm.session().timerActive() && !vm.session().quizActive() && vm.session().quizFinished() && vm.session().timedOut());
+        QCOMPARE(vm.session().currentIndex(), vm.session().questionCount()); // the results show
         const auto timeouts = events(QStringLiteral("quiz_timeout"));
         QCOMPARE(timeouts.size(), 1);
         QCOMPARE(timeouts.first().props.value(QStringLiteral("answered")), QStringLiteral("1"));
@@ -387,13 +387,13 @@ private slots:
         QVERIFY(events(QStringLiteral("quiz_complete")).isEmpty());
         // The question on screen when time ran out and those after it are kept for the results and
         // "Redo Missed"; the code question, which no model would grade, is not.
-        QCOMPARE(vm.unansweredQuestions().size(), 2);
-        QCOMPARE(vm.unansweredQuestions().first().first, QStringLiteral("b"));
-        QCOMPARE(vm.unansweredQuestions().last().first, QStringLiteral("c"));
+        QCOMPARE(vm.session().unansweredQuestions().size(), 2);
+        QCOMPARE(vm.session().unansweredQuestions().first().first, QStringLiteral("b"));
+        QCOMPARE(vm.session().unansweredQuestions().last().first, QStringLiteral("c"));
         // They are no attempts, in the score as in the statistics; the points pay for the answered share.
-        QCOMPARE(vm.scoredCount(), 1);
-        QCOMPARE(vm.runScore(), 100);
-        QCOMPARE(vm.quizPoints(), 33);
+        QCOMPARE(vm.session().scoredCount(), 1);
+        QCOMPARE(vm.session().runScore(), 100);
+        QCOMPARE(vm.ledger().points(), 33);
         const auto stats = QuizStatsStore().loadStats();
         QCOMPARE(stats.size(), 1);
         QCOMPARE(stats.value(QStringLiteral("Quiz.lumoret||a")).attempts, 1);
@@ -402,24 +402,24 @@ private slots:
 
         // Nothing more is taken after the time is up.
         answer(vm, QStringLiteral("y"));
-        vm.advance();
-        QCOMPARE(vm.resultCount(), 1);
+        vm.session().advance();
+        QCOMPARE(vm.session().resultCount(), 1);
         QVERIFY(events(QStringLiteral("question_answered")).size() == 1);
-        QCOMPARE(vm.quizPoints(), 33);
+        QCOMPARE(vm.ledger().points(), 33);
 
-        vm.retryQuiz({QStringLiteral("b")});
-        QVERIFY(!vm.timedOut());
-        QVERIFY(vm.unansweredQuestions().isEmpty());
-        QCOMPARE(vm.scoredCount(), 0);
+        vm.session().retryQuiz({QStringLiteral("b")});
+        QVERIFY(!vm.session().timedOut());
+        QVERIFY(vm.session().unansweredQuestions().isEmpty());
+        QCOMPARE(vm.session().scoredCount(), 0);
 
         // A run the countdown ends before any answer earns nothing.
-        vm.resetQuiz();
-        vm.startQuiz();
+        vm.session().resetQuiz();
+        vm.session().startQuiz();
         for (int i = 0; i <= 600; ++i)
-            vm.timerTick();
-        QVERIFY(vm.timedOut());
-        QCOMPARE(vm.runScore(), 0);
-        QCOMPARE(vm.quizPoints(), 33);
+            vm.session().timerTick();
+        QVERIFY(vm.session().timedOut());
+        QCOMPARE(vm.session().runScore(), 0);
+        QCOMPARE(vm.ledger().points(), 33);
     }
 
     void countdownLengths_data()
@@ -441,40 +441,40 @@ private slots:
         QFETCH(int, custom);
         QFETCH(int, seconds);
         LumoretViewModel vm;
-        vm.setTimerEnabled(true);
-        vm.setTimerOptionText(option);
-        vm.setCustomTimerMinutes(custom);
-        vm.startTimer();
-        QCOMPARE(vm.timeRemaining(), seconds);
+        vm.session().setTimerEnabled(true);
+        vm.setup()->setTimerOptionText(option);
+        vm.session().setCustomTimerMinutes(custom);
+        vm.session().startTimer();
+        QCOMPARE(vm.session().timeRemaining(), seconds);
         // Turned off: a new start stops the old countdown but keeps the display.
-        vm.setTimerEnabled(false);
-        vm.startTimer();
-        QVERIFY(!vm.timerActive());
-        QCOMPARE(vm.timeRemaining(), seconds);
+        vm.session().setTimerEnabled(false);
+        vm.session().startTimer();
+        QVERIFY(!vm.session().timerActive());
+        QCOMPARE(vm.session().timeRemaining(), seconds);
     }
 
     void countdownTicksOncePerSecond()
     {
         LumoretViewModel vm;
-        vm.setTimerEnabled(true);
-        vm.setTimerOptionText(QStringLiteral("Custom"));
-        vm.setCustomTimerMinutes(1);
-        vm.startTimer();
-        QTRY_COMPARE_WITH_TIMEOUT(vm.timeRemaining(), 59, 2500);
+        vm.session().setTimerEnabled(true);
+        vm.setup()->setTimerOptionText(QStringLiteral("Custom"));
+        vm.session().setCustomTimerMinutes(1);
+        vm.session().startTimer();
+        QTRY_COMPARE_WITH_TIMEOUT(vm.session().timeRemaining(), 59, 2500);
     }
 
     void finishingByAnsweringStopsCountdown()
     {
         LumoretViewModel vm;
-        vm.setTimerEnabled(true);
+        vm.session().setTimerEnabled(true);
         startWith(vm, {{QStringLiteral("a"), typed("p", "x")}});
         answer(vm, QStringLiteral("x"));
-        QVERIFY(vm.quizFinished());
-        QVERIFY(!vm.timerActive());
+        QVERIFY(vm.session().quizFinished());
+        QVERIFY(!vm.session().timerActive());
         for (int i = 0; i < 700; ++i)
-            vm.timerTick();
+            vm.session().timerTick();
         QVERIFY(events(QStringLiteral("quiz_timeout")).isEmpty());
-        QVERIFY(!vm.timedOut());
+        QVERIFY(!vm.session().timedOut());
     }
 
     void checking_data()
@@ -515,14 +515,14 @@ private slots:
         LumoretViewModel vm;
         startWith(vm, {{QStringLiteral("k"), question}});
         this->answer(vm, answer);
-        QCOMPARE(vm.resultCount(), 1);
-        const QuizResult &r = vm.results().first();
+        QCOMPARE(vm.session().resultCount(), 1);
+        const QuizResult &r = vm.session().results().first();
         QCOMPARE(r.isCorrect, correct);
         QCOMPARE(r.correctAnswers, accepted);
         QCOMPARE(r.userAnswer, answer); // as typed
         QCOMPARE(r.question, QStringLiteral("k"));
-        QCOMPARE(vm.userAnswer(), QString());
-        QVERIFY(vm.quizFinished());
+        QCOMPARE(vm.session().userAnswer(), QString());
+        QVERIFY(vm.session().quizFinished());
     }
 
     // Every percentage of counts the screens show (score, results, stats, voice results).
@@ -584,7 +584,7 @@ private slots:
         QCOMPARE(complete.first().props,
                  (QMap<QString, QString>{{"score", "67"}, {"correct", "2"}, {"total", "3"}, {"seconds", "15"},
                                          {"exam_lock", "false"}, {"wlp", "false"}, {"points", "67"}}));
-        QCOMPARE(vm.quizPoints(), 67);
+        QCOMPARE(vm.ledger().points(), 67);
         QCOMPARE(Preferences::shared().intOr("quizPoints", 0), 67);
 
         const auto stats = QuizStatsStore().loadStats();
@@ -602,16 +602,16 @@ private slots:
                             {"Lock.lumoret#times10", {"Lock.lumoret", "times10", 0, 0, 0, false}}});
         LumoretViewModel vm;
         startWith(vm, {{QStringLiteral("k"), typed("p", "right")}}, QStringLiteral("Lock.lumoret"));
-        vm.setCramMode(true);
+        vm.session().setCramMode(true);
         answer(vm, QStringLiteral("wrong"));
         answer(vm, QStringLiteral("wrong"));
-        QCOMPARE(vm.questionCount(), 3);
-        QVERIFY(vm.results().isEmpty());
+        QCOMPARE(vm.session().questionCount(), 3);
+        QVERIFY(vm.session().results().isEmpty());
         answer(vm, QStringLiteral("right"));
-        QVERIFY(vm.quizFinished());
-        QCOMPARE(vm.resultCount(), 1);
-        QCOMPARE(vm.cramWrongCounts().value(QStringLiteral("k")), 2);
-        QCOMPARE(vm.quizPoints(), 100);
+        QVERIFY(vm.session().quizFinished());
+        QCOMPARE(vm.session().resultCount(), 1);
+        QCOMPARE(vm.session().cramWrongCounts().value(QStringLiteral("k")), 2);
+        QCOMPARE(vm.ledger().points(), 100);
         QCoreApplication::processEvents();
         // score 1 of 3 attempts: a run, but no strong result
         const auto records = ck.loadAssignments();
@@ -620,9 +620,9 @@ private slots:
         QCOMPARE(records.value("Lock.lumoret#strong80").streak, 0);
 
         // A "Redo Missed" run adds points but makes no classroom report.
-        vm.retryQuiz({QStringLiteral("k")});
+        vm.session().retryQuiz({QStringLiteral("k")});
         answer(vm, QStringLiteral("right"));
-        QCOMPARE(vm.quizPoints(), 200);
+        QCOMPARE(vm.ledger().points(), 200);
         QCoreApplication::processEvents();
         QCOMPARE(ck.loadAssignments().value("Lock.lumoret#times10").runs, 1);
         ck.saveAssignments({});
@@ -636,34 +636,34 @@ private slots:
         answer(vm, QStringLiteral("x"));
         answer(vm, QStringLiteral("no"));
         answer(vm, QStringLiteral("no"));
-        vm.retryQuiz({QStringLiteral("c"), QStringLiteral("gone"), QStringLiteral("b"), QStringLiteral("c")});
-        QCOMPARE(vm.questionKeys(), (QStringList{"c", "b", "c"}));
-        QVERIFY(vm.quizActive() && vm.quizStarted() && !vm.quizFinished());
-        QVERIFY(!vm.countsForClassKit());
-        QCOMPARE(vm.resultCount(), 0);
+        vm.session().retryQuiz({QStringLiteral("c"), QStringLiteral("gone"), QStringLiteral("b"), QStringLiteral("c")});
+        QCOMPARE(vm.session().questionKeys(), (QStringList{"c", "b", "c"}));
+        QVERIFY(vm.session().quizActive() && vm.session().quizStarted() && !vm.session().quizFinished());
+        QVERIFY(!vm.session().countsForClassKit());
+        QCOMPARE(vm.session().resultCount(), 0);
         const auto start = events(QStringLiteral("quiz_start")).last();
         QCOMPARE(start.props, (QMap<QString, QString>{{"questions", "3"}, {"retry", "true"}, {"wlp", "false"}}));
 
         // Starting over plays the whole quiz again, not the missed ones.
-        vm.resetQuiz();
-        QCOMPARE(vm.questionKeys(), (QStringList{"a", "b", "c"}));
-        vm.retryQuiz({QStringLiteral("b")});
-        vm.resetQuiz();
-        vm.startQuizWithGroups();
-        QCOMPARE(vm.questionCount(), 3);
+        vm.session().resetQuiz();
+        QCOMPARE(vm.session().questionKeys(), (QStringList{"a", "b", "c"}));
+        vm.session().retryQuiz({QStringLiteral("b")});
+        vm.session().resetQuiz();
+        vm.session().startQuizWithGroups();
+        QCOMPARE(vm.session().questionCount(), 3);
     }
 
     void gradedQuestionsSkippedWithoutModel()
     {
         LumoretViewModel vm; // handed no model
-        QVERIFY(!vm.modelAvailable());
+        QVERIFY(!vm.checker().modelAvailable());
         startWith(vm, {{QStringLiteral("a"), q({"explain"}, "Why?", "answers", {"Because"})},
                        {QStringLiteral("b"), q({"html"}, "Make", "refrence", {"<p>"})}});
         answer(vm, QStringLiteral("because"));
-        QCOMPARE(vm.currentIndex(), 1);
+        QCOMPARE(vm.session().currentIndex(), 1);
         answer(vm, QStringLiteral("<p>"));
-        QVERIFY(vm.quizFinished());
-        QVERIFY(vm.results().isEmpty());
+        QVERIFY(vm.session().quizFinished());
+        QVERIFY(vm.session().results().isEmpty());
         QVERIFY(events(QStringLiteral("question_answered")).isEmpty());
         QVERIFY(events(QStringLiteral("quiz_complete")).isEmpty());
         QVERIFY(QuizStatsStore().loadAttemptLog().isEmpty());
@@ -674,12 +674,12 @@ private slots:
                   QStringLiteral("Mixed.lumoret"));
         answer(vm, QStringLiteral("x"));
         answer(vm, QStringLiteral("because"));
-        QVERIFY(vm.quizFinished() && !vm.quizActive());
-        QCOMPARE(vm.resultCount(), 1);
+        QVERIFY(vm.session().quizFinished() && !vm.session().quizActive());
+        QCOMPARE(vm.session().resultCount(), 1);
         const auto complete = events(QStringLiteral("quiz_complete"));
         QCOMPARE(complete.size(), 1);
         QCOMPARE(complete.first().props.value(QStringLiteral("score")), QStringLiteral("100"));
-        QCOMPARE(vm.quizPoints(), 100);
+        QCOMPARE(vm.ledger().points(), 100);
     }
 
     void gradedAnswersOneAtATimeAndStaleOnesDropped()
@@ -689,27 +689,31 @@ private slots:
         Preferences::shared().setText(QStringLiteral("localModelURL"), server.url().toString());
         QTRY_VERIFY(model.isAvailable()); // the server has answered its health check
         LumoretViewModel vm;
-        vm.setLanguageModel(&model);
+        vm.checker().setLanguageModel(&model);
         startWith(vm, {{QStringLiteral("a"), q({"explain"}, "Why?", "answers", {"Because"})},
                        {QStringLiteral("b"), q({"html"}, "Make", "refrence", {"<p>x</p>"})}});
         // Empty answers stay on the question.
         answer(vm, QStringLiteral("  \n"));
-        QVERIFY(!vm.gradingPending());
+        QVERIFY(!vm.session().gradingPending());
         QCOMPARE(server.chatRequests(), 0);
 
         server.hold();
         server.queueContent("{\"isCorrect\": true}");
+        // The run announces the grader's state: the player's busy mark binds to it.
+        QSignalSpy pendingChanged(vm.run(), &QuizSession::gradingPendingChanged);
         answer(vm, QStringLiteral("  it is so  "));
-        QVERIFY(vm.gradingPending());
+        QVERIFY(vm.session().gradingPending());
+        QCOMPARE(pendingChanged.count(), 1);
         answer(vm, QStringLiteral("again")); // ignored while the grade is pending
         QTRY_COMPARE(server.chatRequests(), 1);
         server.release();
-        QTRY_VERIFY(!vm.gradingPending());
-        QCOMPARE(vm.resultCount(), 1);
-        QCOMPARE(vm.results().first().userAnswer, QStringLiteral("it is so"));
-        QCOMPARE(vm.results().first().correctAnswers, QStringList{"Because"});
-        QVERIFY(vm.results().first().isCorrect);
-        QCOMPARE(vm.currentIndex(), 1);
+        QTRY_VERIFY(!vm.session().gradingPending());
+        QCOMPARE(pendingChanged.count(), 2);
+        QCOMPARE(vm.session().resultCount(), 1);
+        QCOMPARE(vm.session().results().first().userAnswer, QStringLiteral("it is so"));
+        QCOMPARE(vm.session().results().first().correctAnswers, QStringList{"Because"});
+        QVERIFY(vm.session().results().first().isCorrect);
+        QCOMPARE(vm.session().currentIndex(), 1);
         const QByteArray body = server.requests().last().body;
         QVERIFY(body.contains("Reference answer:\\nBecause"));
         QVERIFY(body.contains("\"isCorrect\""));
@@ -718,51 +722,51 @@ private slots:
         server.hold();
         server.queueContent("{\"isCorrect\": true}");
         answer(vm, QStringLiteral("<p>x</p>"));
-        QVERIFY(vm.gradingPending());
+        QVERIFY(vm.session().gradingPending());
         QTRY_COMPARE(server.chatRequests(), 2);
-        vm.resetQuiz();
-        QVERIFY(!vm.gradingPending());
+        vm.session().resetQuiz();
+        QVERIFY(!vm.session().gradingPending());
         server.release();
         QTest::qWait(200);
-        QCOMPARE(vm.resultCount(), 0);
-        QCOMPARE(vm.currentIndex(), 0);
+        QCOMPARE(vm.session().resultCount(), 0);
+        QCOMPARE(vm.session().currentIndex(), 0);
 
         // A failing server keeps the question and its answer with the reason, and prints the request's label;
         // the next question or a new run forgets the reason.
-        vm.setShuffleQuestions(false);
-        vm.startQuiz();
+        vm.session().setShuffleQuestions(false);
+        vm.session().startQuiz();
         server.queueStatus(500);
         Diagnostics::Capture capture;
-        QSignalSpy errorChanged(&vm, &LumoretViewModel::gradingErrorChanged);
+        QSignalSpy errorChanged(vm.run(), &QuizSession::gradingErrorChanged);
         answer(vm, QStringLiteral("because"));
-        QTRY_VERIFY(!vm.gradingPending());
-        QVERIFY2(vm.gradingError().startsWith(QStringLiteral("The answer couldn't be graded: ")), qPrintable(vm.gradingError()));
+        QTRY_VERIFY(!vm.session().gradingPending());
+        QVERIFY2(vm.session().gradingError().startsWith(QStringLiteral("The answer couldn't be graded: ")), qPrintable(vm.session().gradingError()));
         QCOMPARE(errorChanged.count(), 1);
-        QCOMPARE(vm.currentIndex(), 0);
-        QCOMPARE(vm.userAnswer(), QStringLiteral("because"));
+        QCOMPARE(vm.session().currentIndex(), 0);
+        QCOMPARE(vm.session().userAnswer(), QStringLiteral("because"));
         QVERIFY(capture.contains(QStringLiteral("Explain question AI evaluation failed: ")));
-        QCOMPARE(vm.resultCount(), 0);
-        vm.startQuiz();
-        QVERIFY(vm.gradingError().isEmpty());
+        QCOMPARE(vm.session().resultCount(), 0);
+        vm.session().startQuiz();
+        QVERIFY(vm.session().gradingError().isEmpty());
         server.queueStatus(500);
         answer(vm, QStringLiteral("because"));
-        QTRY_VERIFY(!vm.gradingError().isEmpty());
-        vm.advance();
-        QVERIFY(vm.gradingError().isEmpty());
-        QCOMPARE(vm.currentIndex(), 1);
+        QTRY_VERIFY(!vm.session().gradingError().isEmpty());
+        vm.session().advance();
+        QVERIFY(vm.session().gradingError().isEmpty());
+        QCOMPARE(vm.session().currentIndex(), 1);
 
         // The server gone mid-run: the model turns unavailable, and asking again still gives the reason
         // instead of passing the question over.
         server.queueStatus(500);
         answer(vm, QStringLiteral("<p>x</p>"));
-        QTRY_VERIFY(!vm.gradingError().isEmpty());
+        QTRY_VERIFY(!vm.session().gradingError().isEmpty());
         Preferences::shared().setText(QStringLiteral("localModelURL"), QStringLiteral("http://127.0.0.1:9"));
         model.checkHealth();
         QTRY_VERIFY(!model.isAvailable());
-        vm.submitAnswer();
-        QTRY_VERIFY(!vm.gradingPending());
-        QCOMPARE(vm.gradingError(), QStringLiteral("The on-device AI at http://127.0.0.1:9 didn't answer."));
-        QCOMPARE(vm.currentIndex(), 1);
+        vm.session().submitAnswer();
+        QTRY_VERIFY(!vm.session().gradingPending());
+        QCOMPARE(vm.session().gradingError(), QStringLiteral("The on-device AI at http://127.0.0.1:9 didn't answer."));
+        QCOMPARE(vm.session().currentIndex(), 1);
         Preferences::shared().remove(QStringLiteral("localModelURL"));
     }
 
@@ -770,23 +774,23 @@ private slots:
     {
         LumoretViewModel a;
         LumoretViewModel b;
-        a.addPoints(5);
-        QCOMPARE(b.quizPoints(), 5);
-        b.addPoints(7);
-        QCOMPARE(a.quizPoints(), 12);
+        a.ledger().addPoints(5);
+        QCOMPARE(b.ledger().points(), 5);
+        b.ledger().addPoints(7);
+        QCOMPARE(a.ledger().points(), 12);
         QCOMPARE(Preferences::shared().intOr("quizPoints", 0), 12);
         // Another window wrote while this one kept an old value: nothing is lost.
         Preferences::shared().setInt("quizPoints", 100);
-        a.addPoints(1);
-        QCOMPARE(a.quizPoints(), 101);
+        a.ledger().addPoints(1);
+        QCOMPARE(a.ledger().points(), 101);
 
-        a.setPoints(std::numeric_limits<qint64>::max() - 2);
-        a.addPoints(10);
-        QCOMPARE(a.quizPoints(), std::numeric_limits<qint64>::max());
-        QCOMPARE(b.quizPoints(), std::numeric_limits<qint64>::max());
-        a.setPoints(std::numeric_limits<qint64>::min() + 1);
-        a.addPoints(-10);
-        QCOMPARE(a.quizPoints(), std::numeric_limits<qint64>::min());
+        a.ledger().setPoints(std::numeric_limits<qint64>::max() - 2);
+        a.ledger().addPoints(10);
+        QCOMPARE(a.ledger().points(), std::numeric_limits<qint64>::max());
+        QCOMPARE(b.ledger().points(), std::numeric_limits<qint64>::max());
+        a.ledger().setPoints(std::numeric_limits<qint64>::min() + 1);
+        a.ledger().addPoints(-10);
+        QCOMPARE(a.ledger().points(), std::numeric_limits<qint64>::min());
     }
 
     void trophies_data()
@@ -808,27 +812,27 @@ private slots:
         QFETCH(qint64, points);
         QFETCH(int, count);
         LumoretViewModel vm;
-        vm.setPoints(points);
-        const QList<Trophy> earned = vm.earnedTrophies();
+        vm.ledger().setPoints(points);
+        const QList<Trophy> earned = vm.ledger().earnedTrophies();
         QCOMPARE(earned.size(), count);
         for (int i = 0; i < count; ++i)
-            QCOMPARE(earned[i].title, LumoretViewModel::trophyDefinitions()[i].title);
+            QCOMPARE(earned[i].title, PointsLedger::trophyDefinitions()[i].title);
     }
 
     void trophyOverrides()
     {
         LumoretViewModel vm;
-        QSignalSpy changed(&vm, &LumoretViewModel::trophiesChanged);
-        vm.setTrophyOverride(QStringLiteral("Too much!!"), true);
+        QSignalSpy changed(vm.pointsLedger(), &PointsLedger::trophiesChanged);
+        vm.ledger().setTrophyOverride(QStringLiteral("Too much!!"), true);
         QCOMPARE(changed.size(), 1);
         QCOMPARE(Preferences::shared().boolOr(QStringLiteral("trophyOverride-Too much!!"), false), true);
-        vm.setPoints(5000);
-        vm.setTrophyOverride(QStringLiteral("Start the grind!"), false);
+        vm.ledger().setPoints(5000);
+        vm.ledger().setTrophyOverride(QStringLiteral("Start the grind!"), false);
         QStringList titles;
-        for (const Trophy &t : vm.earnedTrophies())
+        for (const Trophy &t : vm.ledger().earnedTrophies())
             titles << t.title;
         QCOMPARE(titles, (QStringList{"10 Day course", "Too much!!"}));
-        QVERIFY(vm.earnedTrophies().first().id != vm.earnedTrophies().first().id);
+        QVERIFY(vm.ledger().earnedTrophies().first().id != vm.ledger().earnedTrophies().first().id);
     }
 
     void wholeLibraryMergeKeys()
@@ -870,22 +874,22 @@ private slots:
         QVERIFY(writeQuiz(path("A.lumoret"), {{"k", typed("a", "a")}}));
         QVERIFY(writeQuiz(path("B.lumoret"), {{"k", typed("b", "b")}}));
         QVERIFY(vm.openQuiz(path("A.lumoret")));
-        vm.startQuiz();
+        vm.session().startQuiz();
         built.clear();
         vm.buildWholeLibraryQuiz();
         QVERIFY(built.wait());
         QCOMPARE(built.first().first().toBool(), true);
-        QVERIFY(vm.wlpMode());
+        QVERIFY(vm.session().wlpMode());
         QCOMPARE(vm.selectedFile(), QString());
         QCOMPARE(vm.bundleFolder(), QString());
-        QVERIFY(!vm.quizStarted());
-        QCOMPARE(vm.questionKeys(), (QStringList{"A - k", "B - k"}));
+        QVERIFY(!vm.session().quizStarted());
+        QCOMPARE(vm.session().questionKeys(), (QStringList{"A - k", "B - k"}));
 
         // A merged run is scored but not reported to the classroom store, and a failed open returns to it.
         QVERIFY(!vm.openQuiz(path("Missing.lumoret")));
         QCOMPARE(vm.selectedFile(), QString());
-        vm.setShuffleQuestions(false);
-        vm.startQuiz();
+        vm.session().setShuffleQuestions(false);
+        vm.session().startQuiz();
         QCOMPARE(events("quiz_start").last().props.value("wlp"), QStringLiteral("true"));
     }
 
@@ -901,15 +905,15 @@ private slots:
 
         FakeModelServer server;
         LanguageModelClient model;
-        vm.setLanguageModel(&model);
+        vm.checker().setLanguageModel(&model);
         Preferences::shared().setText(QStringLiteral("localModelURL"), server.url().toString() + "/v1/");
         server.queueContent("{\"selectedKeys\": [\"Bio - dna\", \"Invented\", \"Bio - cell\", \"Bio - dna\"]}");
         built.clear();
         vm.buildSubjectQuiz(QStringLiteral(" biology\n"));
         QVERIFY(built.wait());
         QCOMPARE(built.first().first().toBool(), true);
-        QCOMPARE(vm.questionKeys(), (QStringList{"Bio - cell", "Bio - dna"}));
-        QVERIFY(vm.wlpMode());
+        QCOMPARE(vm.session().questionKeys(), (QStringList{"Bio - cell", "Bio - dna"}));
+        QVERIFY(vm.session().wlpMode());
         const QByteArray body = server.requests().last().body;
         QCOMPARE(server.requests().last().path, QByteArray("/v1/chat/completions"));
         QVERIFY(body.contains("Subject: biology\\n\\nCandidate questions:\\nBio - cell: What is a cell?\\nBio - dna: DNA?"));
@@ -921,7 +925,7 @@ private slots:
         QVERIFY(built.wait());
         QCOMPARE(built.first().first().toBool(), false);
         QCOMPARE(built.first().at(1).toString(), QStringLiteral("No questions in your library fit history."));
-        QCOMPARE(vm.questionCount(), 2); // unchanged
+        QCOMPARE(vm.session().questionCount(), 2); // unchanged
         server.queueStatus(500);
         built.clear();
         vm.buildSubjectQuiz(QStringLiteral("history"));
@@ -936,26 +940,26 @@ private slots:
     void folderEditing()
     {
         LumoretViewModel vm;
-        QVERIFY(vm.createFolder(QStringLiteral("  "))); // a blank name is ignored, not refused
-        QCOMPARE(vm.folders(), QStringList());
-        QVERIFY(vm.createFolder(QStringLiteral(" Unit ")));
-        QCOMPARE(vm.folders(), QStringList{path("Unit")});
+        QVERIFY(vm.library().createFolder(QStringLiteral("  "))); // a blank name is ignored, not refused
+        QCOMPARE(vm.library().folders(), QStringList());
+        QVERIFY(vm.library().createFolder(QStringLiteral(" Unit ")));
+        QCOMPARE(vm.library().folders(), QStringList{path("Unit")});
         const struct { QString name; } refused[] = {{"Unit"}, {"a/b"}, {".dot"}, {"Archive"}};
         for (const auto &r : refused) {
             Diagnostics::Capture capture;
-            const Result<void> created = vm.createFolder(r.name);
+            const Result<void> created = vm.library().createFolder(r.name);
             QVERIFY2(!created, qPrintable(r.name));
             QVERIFY2(capture.contains(QStringLiteral("Failed to create folder: ") + created.error()), qPrintable(r.name));
         }
-        QCOMPARE(vm.folders(), QStringList{path("Unit")});
-        vm.openFolder(path("Unit"));
-        QCOMPARE(vm.currentFolder(), path("Unit"));
-        vm.goBack();
-        QCOMPARE(vm.currentFolder(), root());
-        vm.goBack();
-        QCOMPARE(vm.currentFolder(), root());
-        QVERIFY(vm.renameFolder(path("Unit"), QStringLiteral("Unit 1")));
-        QCOMPARE(vm.folders(), QStringList{path("Unit 1")});
+        QCOMPARE(vm.library().folders(), QStringList{path("Unit")});
+        vm.library().openFolder(path("Unit"));
+        QCOMPARE(vm.library().currentFolder(), path("Unit"));
+        vm.library().goBack();
+        QCOMPARE(vm.library().currentFolder(), root());
+        vm.library().goBack();
+        QCOMPARE(vm.library().currentFolder(), root());
+        QVERIFY(vm.library().renameFolder(path("Unit"), QStringLiteral("Unit 1")));
+        QCOMPARE(vm.library().folders(), QStringList{path("Unit 1")});
     }
 
     void promptTexts()

@@ -223,12 +223,12 @@ private slots:
         for (const QString &ignored : {u" 5"_s, u"1,000"_s, u"99999999999999999999"_s, QString()}) {
             trophies.setPointsText(ignored);
             trophies.setPointsFromText();
-            QCOMPARE(vm.quizPoints(), 0);
+            QCOMPARE(vm.ledger().points(), 0);
             QCOMPARE(trophies.pointsText(), ignored);
         }
         trophies.setPointsText(u"-5"_s);
         trophies.setPointsFromText();
-        QCOMPARE(vm.quizPoints(), -5);
+        QCOMPARE(vm.ledger().points(), -5);
         QCOMPARE(Preferences::shared().intValue(u"quizPoints"_s), std::optional<qint64>(-5));
         QCOMPARE(switchStates(*trophies.trophies()), QStringList(5, u"off"_s));
         QCOMPARE(trophies.adjustLabel(), u"Adjust: -5"_s);
@@ -236,23 +236,23 @@ private slots:
         // The stepper holds 64-bit totals up to a billion.
         QVERIFY(!trophies.canDecrement());
         trophies.stepPoints(1);
-        QCOMPARE(vm.quizPoints(), 95);
+        QCOMPARE(vm.ledger().points(), 95);
         trophies.setPointsText(u"999999950"_s);
         trophies.setPointsFromText();
         trophies.stepPoints(1);
-        QCOMPARE(vm.quizPoints(), 1000000000);
+        QCOMPARE(vm.ledger().points(), 1000000000);
         QVERIFY(!trophies.canIncrement());
         trophies.stepPoints(1);
-        QCOMPARE(vm.quizPoints(), 1000000000);
+        QCOMPARE(vm.ledger().points(), 1000000000);
         trophies.stepPoints(-1);
-        QCOMPARE(vm.quizPoints(), 999999900);
+        QCOMPARE(vm.ledger().points(), 999999900);
         QCOMPARE(trophies.pointsText(), u"999999950"_s); // the field keeps its text
 
         // Another window's newer total is the base of the next change, never overwritten by a stale one.
         Preferences::shared().setInt(u"quizPoints"_s, 5000);
-        QCOMPARE(vm.quizPoints(), 5000);
+        QCOMPARE(vm.ledger().points(), 5000);
         trophies.stepPoints(1);
-        QCOMPARE(vm.quizPoints(), 5100);
+        QCOMPARE(vm.ledger().points(), 5100);
     }
 
     void overridesAndClearing()
@@ -261,7 +261,7 @@ private slots:
         DebugTrophies trophies;
         checkModel(trophies.trophies());
         trophies.setLedger(vm.pointsLedger());
-        vm.setPoints(1);
+        vm.ledger().setPoints(1);
         QCOMPARE(switchStates(*trophies.trophies()), (QStringList{u"on"_s, u"off"_s, u"off"_s, u"off"_s, u"off"_s}));
 
         // Off although the points reach it; on without the points; an override of a reached trophy holds.
@@ -270,43 +270,43 @@ private slots:
         QCOMPARE(Preferences::shared().boolValue(u"trophyOverride-Start the grind!"_s), std::optional<bool>(false));
         QCOMPARE(Preferences::shared().boolValue(u"trophyOverride-Too much!!"_s), std::optional<bool>(true));
         QCOMPARE(switchStates(*trophies.trophies()), (QStringList{u"off"_s, u"off"_s, u"off"_s, u"off"_s, u"on"_s}));
-        vm.setPoints(1000);
+        vm.ledger().setPoints(1000);
         trophies.setTrophyOverride(1, true);
-        vm.setPoints(0);
+        vm.ledger().setPoints(0);
         QCOMPARE(switchStates(*trophies.trophies()), (QStringList{u"off"_s, u"on"_s, u"off"_s, u"off"_s, u"on"_s}));
 
         // Clearing leaves overrides of other titles alone and goes back to the points.
         Preferences::shared().setBool(u"trophyOverride-Foo"_s, true);
-        vm.setPoints(20000);
+        vm.ledger().setPoints(20000);
         trophies.clearAllOverrides();
         QCOMPARE(switchStates(*trophies.trophies()), (QStringList{u"on"_s, u"on"_s, u"on"_s, u"off"_s, u"off"_s}));
         QVERIFY(Preferences::shared().contains(u"trophyOverride-Foo"_s));
-        for (const TrophyDefinition &definition : LumoretViewModel::trophyDefinitions())
+        for (const TrophyDefinition &definition : PointsLedger::trophyDefinitions())
             QVERIFY(!Preferences::shared().contains(u"trophyOverride-"_s + definition.title));
     }
 
-    // Each presentation's private view model is its own: made with it, the same one every time the trophy
+    // Each presentation's private ledger is its own: made with it, the same one every time the trophy
     // screen asks, and gone with it while another presentation keeps its own.
-    void eachScreenHasItsOwnViewModel()
+    void eachScreenHasItsOwnLedger()
     {
         auto first = std::make_unique<DebugMeEverything>();
         DebugMeEverything second;
         checkModel(second.abFlags());
         // What QML reads and hands the trophy debug screen.
-        const QPointer<LumoretViewModel> firstVm = first->property("viewModel").value<LumoretViewModel *>();
-        const QPointer<LumoretViewModel> secondVm = second.property("viewModel").value<LumoretViewModel *>();
-        QVERIFY(firstVm);
-        QVERIFY(secondVm);
-        QVERIFY(firstVm != secondVm);
-        QCOMPARE(first->viewModel(), firstVm.data());
-        QCOMPARE(second.viewModel(), secondVm.data());
-        QCOMPARE(firstVm->parent(), first.get());
-        QCOMPARE(secondVm->parent(), &second);
+        const QPointer<PointsLedger> firstLedger = first->property("ledger").value<PointsLedger *>();
+        const QPointer<PointsLedger> secondLedger = second.property("ledger").value<PointsLedger *>();
+        QVERIFY(firstLedger);
+        QVERIFY(secondLedger);
+        QVERIFY(firstLedger != secondLedger);
+        QCOMPARE(first->ledger(), firstLedger.data());
+        QCOMPARE(second.ledger(), secondLedger.data());
+        QCOMPARE(firstLedger->parent(), first.get());
+        QCOMPARE(secondLedger->parent(), &second);
 
         first.reset();
-        QVERIFY(!firstVm);
-        QVERIFY(secondVm);
-        QCOMPARE(second.viewModel(), secondVm.data());
+        QVERIFY(!firstLedger);
+        QVERIFY(secondLedger);
+        QCOMPARE(second.ledger(), secondLedger.data());
     }
 };
 

@@ -1,6 +1,6 @@
 #include "FakeModelServer.h"
 #include "LanguageModelClient.h"
-#include "LumoretViewModel.h"
+#include "PointsLedger.h"
 #include "Preferences.h"
 #include "ScreenTest.h"
 #include "TestSupport.h"
@@ -88,17 +88,17 @@ private slots:
 
     void trophyDebugScreen()
     {
-        LumoretViewModel vm;
-        vm.setPoints(1200);
+        PointsLedger ledger;
+        ledger.setPoints(1200);
         ScreenTest::Screen screen("import Lumoret.Debug\nimport Lumoret.Core",
-                                  "property LumoretViewModel vm\nDebugTrophiesView { anchors.fill: parent; viewModel: vm }",
-                                  QSize(600, 760), {{u"vm"_s, QVariant::fromValue(&vm)}});
+                                  "property PointsLedger points\nDebugTrophiesView { anchors.fill: parent; pointsLedger: points }",
+                                  QSize(600, 760), {{u"points"_s, QVariant::fromValue(&ledger)}});
         QVERIFY(screen.root);
         QCOMPARE(screen.visibleItem(u"pointsField"_s)->property("text").toString(), u"1200"_s);
         QCOMPARE(screen.visibleItem(u"adjustLabel"_s)->property("text").toString(), u"Adjust: 1200"_s);
         QVERIFY(screen.visibleItem(u"trophySwitch_1"_s)->property("checked").toBool());
         click(screen.window, screen.visibleItem(u"pointsUp"_s));
-        QCOMPARE(vm.quizPoints(), 1300);
+        QCOMPARE(ledger.points(), 1300);
         QCOMPARE(screen.visibleItem(u"adjustLabel"_s)->property("text").toString(), u"Adjust: 1300"_s);
         click(screen.window, screen.visibleItem(u"trophySwitch_1"_s));
         QVERIFY(!screen.visibleItem(u"trophySwitch_1"_s)->property("checked").toBool());

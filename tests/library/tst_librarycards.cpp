@@ -86,7 +86,7 @@ private slots:
         QTRY_VERIFY(screen.visibleItem(QStringLiteral("createFolder")));
         alerts->setNewFolderName(QStringLiteral(" Unit 2 "));
         click(screen, screen.visibleItem(QStringLiteral("createFolder")));
-        QTRY_COMPARE(vm.folders(), (QStringList{m_root.filePath(QStringLiteral("Unit")), m_root.filePath(QStringLiteral("Unit 2"))}));
+        QTRY_COMPARE(vm.library().folders(), (QStringList{m_root.filePath(QStringLiteral("Unit")), m_root.filePath(QStringLiteral("Unit 2"))}));
         QVERIFY(!alerts->showNewFolderAlert());
         QTRY_VERIFY(!screen.visibleItem(QStringLiteral("createFolder")));
 
@@ -128,7 +128,7 @@ private slots:
 
         // Archive opens the library's Archive folder; the subject card shows the picker flag.
         click(screen, screen.find(QStringLiteral("archiveCard")));
-        QCOMPARE(vm.currentFolder(), LibraryStorage::archiveFolder());
+        QCOMPARE(vm.library().currentFolder(), LibraryStorage::archiveFolder());
         click(screen, screen.find(QStringLiteral("subjectQuizRow")));
         QVERIFY(subject.showSubjectQuizPicker());
         click(screen, screen.find(QStringLiteral("newFolderRow")));

@@ -142,7 +142,7 @@ private slots:
         alerts.setNewFolderName(QStringLiteral("  Unit 1 \n"));
         alerts.createFolder();
         QVERIFY(!alerts.showNewFolderAlert());
-        QCOMPARE(vm.folders(), QStringList{path(QStringLiteral("Unit 1"))});
+        QCOMPARE(vm.library().folders(), QStringList{path(QStringLiteral("Unit 1"))});
 
         // A second alert starts empty. A blank name creates nothing and closes the alert; a refused one keeps
         // it open with the store's own sentence, until the next try or the alert closes.
@@ -164,13 +164,13 @@ private slots:
             QCOMPARE(alerts.createFolder(), failure.isEmpty());
             QCOMPARE(alerts.showNewFolderAlert(), !failure.isEmpty());
             QCOMPARE(alerts.failure(), failure);
-            QCOMPARE(vm.folders(), QStringList{path(QStringLiteral("Unit 1"))});
+            QCOMPARE(vm.library().folders(), QStringList{path(QStringLiteral("Unit 1"))});
             QCOMPARE(capture.contains(QStringLiteral("Failed to create folder: ") + failure), !failure.isEmpty());
             alerts.setShowNewFolderAlert(false);
             QCOMPARE(alerts.failure(), QString());
         }
 
-        QVERIFY(vm.createFolder(QStringLiteral("Unit 2")));
+        QVERIFY(vm.library().createFolder(QStringLiteral("Unit 2")));
         alerts.beginRenameFolder(path(QStringLiteral("Unit 2")));
         QCOMPARE(alerts.renameFolderName(), QStringLiteral("Unit 2"));
         alerts.cancelRename();
@@ -185,13 +185,13 @@ private slots:
         }
         QCOMPARE(alerts.failure(), QStringLiteral("An item named \u201CUnit 1\u201D already exists."));
         QCOMPARE(alerts.renameFolderTarget(), path(QStringLiteral("Unit 2")));
-        QCOMPARE(vm.folders(), (QStringList{path(QStringLiteral("Unit 1")), path(QStringLiteral("Unit 2"))}));
+        QCOMPARE(vm.library().folders(), (QStringList{path(QStringLiteral("Unit 1")), path(QStringLiteral("Unit 2"))}));
 
         alerts.setRenameFolderName(QStringLiteral(" Unit 3 "));
         QVERIFY(alerts.renameFolder());
         QVERIFY(alerts.renameFolderTarget().isEmpty());
         QCOMPARE(alerts.failure(), QString());
-        QCOMPARE(vm.folders(), (QStringList{path(QStringLiteral("Unit 1")), path(QStringLiteral("Unit 3"))}));
+        QCOMPARE(vm.library().folders(), (QStringList{path(QStringLiteral("Unit 1")), path(QStringLiteral("Unit 3"))}));
         QVERIFY(QDir(path(QStringLiteral("Unit 1"))).removeRecursively());
         QVERIFY(QDir(path(QStringLiteral("Unit 3"))).removeRecursively());
     }
@@ -202,7 +202,7 @@ private slots:
     {
         LanguageModelClient model;
         LumoretViewModel vm;
-        vm.setLanguageModel(&model);
+        vm.checker().setLanguageModel(&model);
         SubjectQuizState subject(&vm);
         prefs().setText(QStringLiteral("localModelURL"), QStringLiteral("http://127.0.0.1:9"));
         QVERIFY(!subject.available());
@@ -245,19 +245,19 @@ private slots:
 
         FakeModelServer server;
         LanguageModelClient model;
-        vm.setLanguageModel(&model);
+        vm.checker().setLanguageModel(&model);
         prefs().setText(QStringLiteral("localModelURL"), server.url().toString() + QStringLiteral("/v1/"));
         server.queueContent(R"({"selectedKeys": ["Bio - cell"]})");
         subject.buildSubjectQuiz(QStringLiteral("cells"));
         QTRY_VERIFY(!subject.isGeneratingSubjectQuiz());
         QVERIFY(!subject.subjectQuizFailed());
         QCOMPARE(ready.size(), 1);
-        QCOMPARE(vm.questionKeys(), QStringList{QStringLiteral("Bio - cell")});
+        QCOMPARE(vm.session().questionKeys(), QStringList{QStringLiteral("Bio - cell")});
 
         subject.buildSubjectQuiz(QStringLiteral("   ")); // blank: the view model refuses
         QTRY_VERIFY(subject.subjectQuizFailed());
         QCOMPARE(ready.size(), 1);
-        QCOMPARE(vm.questionKeys(), QStringList{QStringLiteral("Bio - cell")});
+        QCOMPARE(vm.session().questionKeys(), QStringList{QStringLiteral("Bio - cell")});
         QVERIFY(QFile::remove(path(QStringLiteral("Bio.lumoretn"))));
     }
 };

@@ -200,7 +200,7 @@ private slots:
             QCOMPARE(shown(state), fresh());
         }
         quiz(QStringLiteral("Math Late.lumoret"));
-        vm.loadFiles();
+        vm.library().loadFiles();
         QCOMPARE(shown(state), fresh());
         text += u'a';
         state.setLibrarySearchText(text);
@@ -364,7 +364,7 @@ private slots:
         QCOMPARE(state.folderTitle(), title);
         if (mode == u"simple")
             QVERIFY(!changed.isEmpty()); // the title on screen follows the mode
-        vm.openFolder(path(QStringLiteral("Unit")));
+        vm.library().openFolder(path(QStringLiteral("Unit")));
         QCOMPARE(state.folderTitle(), QStringLiteral("Unit"));
     }
 

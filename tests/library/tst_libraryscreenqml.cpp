@@ -104,7 +104,7 @@ private:
                                        R"({"id":"Physics","name":"Physics","colorIndex":3,"symbolIndex":0,"links":[]})"));
         Preferences::shared().setText(QStringLiteral("libraryMode"), QStringLiteral("projects"));
         m_state->projects()->reload();
-        m_vm->loadFiles();
+        m_vm->library().loadFiles();
     }
 
 private slots:
@@ -451,10 +451,10 @@ private slots:
                  QStringLiteral("Physics"));
         QVERIFY(!card(QStringLiteral("Languages")));
 
-        const QString root = m_vm->currentFolder();
+        const QString root = m_vm->library().currentFolder();
         click(m_screen->window, folder, Qt::RightButton);
         QTRY_VERIFY(m_screen->visibleItem(QStringLiteral("renameFolderItem")));
-        QCOMPARE(m_vm->currentFolder(), root);
+        QCOMPARE(m_vm->library().currentFolder(), root);
         QTest::keyClick(m_screen->window, Qt::Key_Escape);
         QTRY_VERIFY(!m_screen->visibleItem(QStringLiteral("renameFolderItem")));
         click(m_screen->window, m_screen->visibleItem(QStringLiteral("projectCard")), Qt::RightButton);
@@ -471,7 +471,7 @@ private slots:
         QTest::keyClick(m_screen->window, Qt::Key_Delete);
         QVERIFY(QFileInfo::exists(path(QStringLiteral("Languages"))));
         QTest::keyClick(m_screen->window, Qt::Key_Return);
-        QTRY_COMPARE(QFileInfo(m_vm->currentFolder()).fileName(), QStringLiteral("Languages"));
+        QTRY_COMPARE(QFileInfo(m_vm->library().currentFolder()).fileName(), QStringLiteral("Languages"));
         m_state->goBack();
 
         // The list: the project's row and the folder's row, whose menu deletes the empty folder.
@@ -484,7 +484,7 @@ private slots:
         auto *menu = m_screen->visibleItem(QStringLiteral("deleteFolderItem"))->property("menu").value<QObject *>();
         QVERIFY(menu);
         QTRY_VERIFY(menu->property("opened").toBool());
-        QCOMPARE(QFileInfo(m_vm->currentFolder()).fileName(), QFileInfo(root).fileName());
+        QCOMPARE(QFileInfo(m_vm->library().currentFolder()).fileName(), QFileInfo(root).fileName());
         click(m_screen->window, m_screen->visibleItem(QStringLiteral("deleteFolderItem")));
         QTRY_VERIFY(!QFileInfo::exists(path(QStringLiteral("Languages"))));
         QVERIFY2(m_screen->warningText().isEmpty(), qPrintable(m_screen->warningText()));

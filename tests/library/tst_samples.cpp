@@ -146,10 +146,10 @@ print(len(quiz['questions']))
         QCOMPARE(readAll(copy), readAll(QStringLiteral(":/samples/") + first.bundleFileName));
         QVERIFY(model.data(model.index(0), PredefinedLibraryModel::AddedRole).toBool());
         QVERIFY(!model.showError());
-        QVERIFY(vm.files().contains(copy));
+        QVERIFY(vm.library().files().contains(copy));
         QCOMPARE(LibraryScreenState::displayName(copy), QStringLiteral("Orlen Quist"));
 
-        vm.openFolder(unit);
+        vm.library().openFolder(unit);
         model.addQuiz(2);
         QVERIFY(QFile::exists(m_root.filePath(QStringLiteral("formats.lumoretn"))));
         QVERIFY(!QFile::exists(unit + QStringLiteral("/formats.lumoretn")));

@@ -302,7 +302,7 @@ private slots:
     {
         m_vm = std::make_unique<LumoretViewModel>();
         LumoretViewModel &vm = *m_vm;
-        vm.setUserAnswer(QStringLiteral(
+        vm.session().setUserAnswer(QStringLiteral(
             "<body style=\"margin:0\"><div id=\"box\" style=\"height:3000px;background:rgb(230,20,20)\"></div>"
             "<script>document.getElementById('box').textContent = 'Hello from the page'</script></body>"));
         QQmlComponent component(m_engine);
@@ -322,7 +322,7 @@ private slots:
         QTRY_VERIFY((preview = findItem(sheet->property("contentItem").value<QQuickItem *>(),
                                         QStringLiteral("htmlPreview"))));
         QTRY_VERIFY(preview->property("usingWebView").toBool());
-        QCOMPARE(preview->property("html").toString(), vm.userAnswer());
+        QCOMPARE(preview->property("html").toString(), vm.session().userAnswer());
 
         // The page's red shows through in the window: the page was rendered, not just loaded.
         const QPointF centre = preview->mapToScene(QPointF(preview->width() / 2, preview->height() / 2));

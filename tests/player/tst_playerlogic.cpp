@@ -398,7 +398,7 @@ private slots:
         QCOMPARE(labels(), (QStringList{"Alpha:2:off", "Beta:1:off", "Ungrouped:1:off"}));
         QCOMPARE(player.setup()->activeQuestionsText(), QStringLiteral("0 questions"));
         player.setup()->startFromSetup();
-        QVERIFY(!vm.quizStarted());
+        QVERIFY(!vm.session().quizStarted());
 
         player.setup()->selectAllGroups();
         player.setup()->onlyThisGroup(QStringLiteral("Beta"));
@@ -409,8 +409,8 @@ private slots:
         QCOMPARE(player.setup()->allQuestionsText(), QStringLiteral("4 questions"));
 
         player.setup()->startFromSetup();
-        QVERIFY(vm.quizStarted());
-        QCOMPARE(vm.questionCount(), 2);
+        QVERIFY(vm.session().quizStarted());
+        QCOMPARE(vm.session().questionCount(), 2);
     }
 
     // The minutes stepper follows the chosen duration by its value, with the timer on only.
@@ -420,11 +420,11 @@ private slots:
         QuizPlayer player;
         player.setViewModel(&vm);
         QSignalSpy setup(player.setup(), &QuizSetupForm::changed);
-        vm.setTimerOption(LumoretViewModel::TimerOption::Custom);
+        vm.session().setTimerOption(QuizSession::TimerOption::Custom);
         QVERIFY(!player.setup()->showsCustomMinutes());
-        vm.setTimerEnabled(true);
+        vm.session().setTimerEnabled(true);
         QVERIFY(player.setup()->showsCustomMinutes());
-        vm.setTimerOption(LumoretViewModel::TimerOption::TwentyMinutes);
+        vm.session().setTimerOption(QuizSession::TimerOption::TwentyMinutes);
         QVERIFY(!player.setup()->showsCustomMinutes());
         QCOMPARE(setup.count(), 3);
     }
@@ -435,19 +435,19 @@ private slots:
         LumoretViewModel vm;
         QVERIFY(lib.open(vm, QStringLiteral("S.lumoret"),
                          {{"a", typed("p", "x", "A")}, {"b", typed("p", "x", "B")}}));
-        vm.setSkippedGroups({QStringLiteral("A")});
-        vm.setShuffleQuestions(false);
-        vm.setTimerEnabled(true);
-        vm.setCramMode(true);
+        vm.session().setSkippedGroups({QStringLiteral("A")});
+        vm.session().setShuffleQuestions(false);
+        vm.session().setTimerEnabled(true);
+        vm.session().setCramMode(true);
         QuizPlayer player;
         player.setViewModel(&vm);
         player.setup()->startFromSimpleCard();
-        QVERIFY(vm.quizStarted());
-        QCOMPARE(vm.questionCount(), 2);
-        QVERIFY(vm.shuffleQuestions());
-        QVERIFY(!vm.timerEnabled());
-        QVERIFY(!vm.timerActive());
-        QVERIFY(vm.cramMode());
+        QVERIFY(vm.session().quizStarted());
+        QCOMPARE(vm.session().questionCount(), 2);
+        QVERIFY(vm.session().shuffleQuestions());
+        QVERIFY(!vm.session().timerEnabled());
+        QVERIFY(!vm.session().timerActive());
+        QVERIFY(vm.session().cramMode());
     }
 
     void frameValues()
@@ -455,11 +455,11 @@ private slots:
         Library lib;
         LumoretViewModel vm;
         QVERIFY(lib.open(vm, QStringLiteral("F.lumoret"), {{"a", typed("p", "x")}, {"b", typed("p", "y")}}));
-        vm.setShuffleQuestions(false);
-        vm.setTimerEnabled(true);
+        vm.session().setShuffleQuestions(false);
+        vm.session().setTimerEnabled(true);
         QuizPlayer player;
         player.setViewModel(&vm);
-        vm.startQuiz();
+        vm.session().startQuiz();
         QCOMPARE(player.shownNumber(), 1);
         QCOMPARE(player.total(), 2);
         QCOMPARE(player.progress(), 0.0);
@@ -471,9 +471,9 @@ private slots:
         QVERIFY(!player.countdown()->shown());
         QCOMPARE(player.looks()->submitTitle(), QStringLiteral("Check! ✅"));
         Preferences::shared().setText(QStringLiteral("libraryMode"), QStringLiteral("normal"));
-        vm.setUserAnswer(QStringLiteral("x"));
+        vm.session().setUserAnswer(QStringLiteral("x"));
         player.answerFeedback();
-        vm.setUserAnswer(QStringLiteral("no"));
+        vm.session().setUserAnswer(QStringLiteral("no"));
         player.answerFeedback();
         QVERIFY(player.showingResults());
         QCOMPARE(player.shownNumber(), 2);
@@ -505,12 +505,12 @@ private slots:
         QVERIFY(lib.open(vm, QStringLiteral("K.lumoret"), {{"q", manyOptions(options)}}));
         QuizPlayer player;
         player.setViewModel(&vm);
-        vm.startQuiz();
+        vm.session().startQuiz();
         QCOMPARE(player.currentOptions().size(), options);
         QCOMPARE(player.focusTarget(), QStringLiteral("quiz"));
         QList<int> seen;
-        QObject::connect(&vm, &LumoretViewModel::userAnswerChanged, &player, [&] {
-            seen << int(player.currentOptions().indexOf(vm.userAnswer())) + 1;
+        QObject::connect(vm.run(), &QuizSession::userAnswerChanged, &player, [&] {
+            seen << int(player.currentOptions().indexOf(vm.session().userAnswer())) + 1;
         });
         for (const QChar key : keys) {
             if (key == QLatin1Char('|')) {
@@ -520,7 +520,7 @@ private slots:
             QVERIFY(player.handleQuizKey(false, QString(key), Qt::NoModifier));
         }
         QCOMPARE(seen, selected);
-        QVERIFY(vm.resultCount() == 0);
+        QVERIFY(vm.session().resultCount() == 0);
     }
 
     void keysThatAreNotUsed()
@@ -529,21 +529,21 @@ private slots:
         LumoretViewModel vm;
         QVERIFY(lib.open(vm, QStringLiteral("N.lumoret"),
                          {{"1", choice("c", "a", "b")}, {"2", typed("t", "x")}}));
-        vm.setShuffleQuestions(false);
+        vm.session().setShuffleQuestions(false);
         QuizPlayer player;
         player.setViewModel(&vm);
-        vm.startQuiz();
+        vm.session().startQuiz();
         QVERIFY(!player.handleQuizKey(false, QStringLiteral("1"), Qt::ControlModifier));
         QVERIFY(!player.handleQuizKey(false, QStringLiteral("a"), Qt::NoModifier));
-        QVERIFY(vm.userAnswer().isEmpty());
+        QVERIFY(vm.session().userAnswer().isEmpty());
         // Return submits a choice question even with nothing chosen.
         QVERIFY(player.handleQuizKey(true, QStringLiteral("\r"), Qt::ShiftModifier));
-        QCOMPARE(vm.resultCount(), 1);
-        QCOMPARE(vm.currentIndex(), 1);
+        QCOMPARE(vm.session().resultCount(), 1);
+        QCOMPARE(vm.session().currentIndex(), 1);
         // A text question keeps its own keys.
         QVERIFY(!player.handleQuizKey(false, QStringLiteral("1"), Qt::NoModifier));
         QVERIFY(!player.handleQuizKey(true, QStringLiteral("\r"), Qt::NoModifier));
-        QCOMPARE(vm.resultCount(), 1);
+        QCOMPARE(vm.session().resultCount(), 1);
     }
 
     void feedbackWithEngagement()
@@ -551,21 +551,21 @@ private slots:
         Library lib;
         LumoretViewModel vm;
         QVERIFY(lib.open(vm, QStringLiteral("E.lumoret"), {{"a", typed("p", "x")}, {"b", typed("p", "y")}}));
-        vm.setShuffleQuestions(false);
+        vm.session().setShuffleQuestions(false);
         QuizPlayer player;
         player.setViewModel(&vm);
         QSignalSpy shakes(&player, &QuizPlayer::wrongAnswerShake);
-        vm.startQuiz();
-        vm.setUserAnswer(QStringLiteral("x"));
+        vm.session().startQuiz();
+        vm.session().setUserAnswer(QStringLiteral("x"));
         player.answerFeedback();
         QVERIFY(!player.showCorrectBurst()); // the look is off by default
         Preferences::shared().setBool(QStringLiteral("AB_engagement"), true);
-        vm.setUserAnswer(QStringLiteral("wrong"));
+        vm.session().setUserAnswer(QStringLiteral("wrong"));
         player.answerFeedback();
         QCOMPARE(shakes.size(), 1);
-        vm.resetQuiz();
-        vm.startQuiz();
-        vm.setUserAnswer(QStringLiteral("x"));
+        vm.session().resetQuiz();
+        vm.session().startQuiz();
+        vm.session().setUserAnswer(QStringLiteral("x"));
         player.answerFeedback();
         QVERIFY(player.showCorrectBurst());
         QTRY_VERIFY_WITH_TIMEOUT(!player.showCorrectBurst(), 2000);
@@ -577,13 +577,13 @@ private slots:
         LumoretViewModel vm;
         QVERIFY(lib.open(vm, QStringLiteral("R.lumoret"),
                          {{"k1", typed("First?", "x")}, {"k2", typed("", "y")}, {"k3", typed("Third?", "z")}}));
-        vm.setShuffleQuestions(false);
+        vm.session().setShuffleQuestions(false);
         QuizPlayer player;
         player.setViewModel(&vm);
-        vm.startQuiz();
+        vm.session().startQuiz();
         QCOMPARE(player.results()->title(), QStringLiteral("Done!"));
         for (const char *answer : {"x", "nope", "z"}) {
-            vm.setUserAnswer(QString::fromLatin1(answer));
+            vm.session().setUserAnswer(QString::fromLatin1(answer));
             player.answerFeedback();
         }
         QVERIFY(player.showingResults());
@@ -602,7 +602,7 @@ private slots:
 
         player.results()->redoMissed();
         QVERIFY(!player.showingResults());
-        QCOMPARE(vm.questionKeys(), QStringList{QStringLiteral("k2")});
+        QCOMPARE(vm.session().questionKeys(), QStringList{QStringLiteral("k2")});
         QCOMPARE(player.results()->reviewCards().size(), 0);
         QCOMPARE(player.results()->scorePercent(), 0);
     }
@@ -633,15 +633,15 @@ private slots:
             questions.insert(QStringLiteral("q%1").arg(i), q);
         }
         QVERIFY(lib.open(vm, QStringLiteral("G.lumoret"), questions));
-        vm.setShuffleQuestions(false);
-        vm.setResultsPerGroup(true);
-        vm.setCramMode(cram);
+        vm.session().setShuffleQuestions(false);
+        vm.session().setResultsPerGroup(true);
+        vm.session().setCramMode(cram);
         QuizPlayer player;
         player.setViewModel(&vm);
-        vm.startQuiz();
+        vm.session().startQuiz();
         QStringList seen;
         for (int i = 0; i < groups.size() && !player.showingResults(); ++i) {
-            vm.setUserAnswer(i == 1 ? QStringLiteral("bad") : QStringLiteral("ok"));
+            vm.session().setUserAnswer(i == 1 ? QStringLiteral("bad") : QStringLiteral("ok"));
             player.answerFeedback();
             if (player.recap()->shown()) {
                 const GroupRecap r = *player.recap()->recap();
@@ -650,7 +650,7 @@ private slots:
                     QCOMPARE(r.missed.first().question, QStringLiteral("Prompt 1"));
                 player.recap()->dismiss();
             }
-            if (vm.cramMode() && i == 1)
+            if (vm.session().cramMode() && i == 1)
                 break;
         }
         QCOMPARE(seen, recaps);
@@ -722,35 +722,35 @@ private slots:
         Library lib;
         LumoretViewModel vm;
         QVERIFY(lib.open(vm, QStringLiteral("Lv.lumoret"), {{"k1", typed("One?", "one")}, {"k2", typed("Two?", "two")}}));
-        vm.setShuffleQuestions(false);
+        vm.session().setShuffleQuestions(false);
         QuizPlayer player;
         player.setViewModel(&vm);
         QSignalSpy changed(&player, &QuizPlayer::leaveChanged);
         QVERIFY(player.canLeave() && !player.leaveAsks()); // not started
 
-        vm.startQuiz();
+        vm.session().startQuiz();
         QVERIFY(player.canLeave() && !player.leaveAsks());
-        vm.setUserAnswer(QStringLiteral("  "));
+        vm.session().setUserAnswer(QStringLiteral("  "));
         QVERIFY(!player.leaveAsks()); // blanks are no answer
-        vm.setUserAnswer(QStringLiteral("on"));
+        vm.session().setUserAnswer(QStringLiteral("on"));
         QVERIFY(player.leaveAsks());
-        vm.setUserAnswer(QStringLiteral("one"));
-        vm.submitAnswer();
+        vm.session().setUserAnswer(QStringLiteral("one"));
+        vm.session().submitAnswer();
         QVERIFY(player.leaveAsks());
         QVERIFY(changed.size() > 0);
         player.leave();
-        QVERIFY(!vm.quizStarted());
+        QVERIFY(!vm.session().quizStarted());
 
-        vm.setCramMode(true);
-        vm.startQuiz();
-        QVERIFY(!player.canLeave() && !QuizLeaving::allowed(&vm));
+        vm.session().setCramMode(true);
+        vm.session().startQuiz();
+        QVERIFY(!player.canLeave() && !QuizLeaving::allowed(vm.run()));
         player.leave(); // refused
-        QVERIFY(vm.quizActive());
+        QVERIFY(vm.session().quizActive());
         for (const char *answer : {"one", "two"}) {
-            vm.setUserAnswer(QString::fromLatin1(answer));
-            vm.submitAnswer();
+            vm.session().setUserAnswer(QString::fromLatin1(answer));
+            vm.session().submitAnswer();
         }
-        QVERIFY(vm.quizFinished());
+        QVERIFY(vm.session().quizFinished());
         QVERIFY(player.canLeave() && !player.leaveAsks()); // over: the results lose nothing
     }
 };

@@ -64,10 +64,10 @@ class TestPlayerScreens : public QObject
     {
         if (!m_lib->open(vm, name, questions))
             return false;
-        vm.setShuffleQuestions(false);
+        vm.session().setShuffleQuestions(false);
         if (!show(QStringLiteral("QuizTab.qml"), {{"viewModel", QVariant::fromValue(&vm)}}))
             return false;
-        vm.startQuiz();
+        vm.session().startQuiz();
         settle();
         return true;
     }
@@ -281,9 +281,9 @@ private slots:
 
         // Timer options: the picker and, for Custom, the minutes stepper.
         QVERIFY(!find("durationPicker")->isVisible());
-        vm.setTimerEnabled(true);
-        vm.setTimerOptionText(QStringLiteral("Custom"));
-        vm.setCustomTimerMinutes(1);
+        vm.session().setTimerEnabled(true);
+        vm.setup()->setTimerOptionText(QStringLiteral("Custom"));
+        vm.session().setCustomTimerMinutes(1);
         settle();
         QVERIFY(find("durationPicker")->isVisible());
         QVERIFY(find("customMinutes")->isVisible());
@@ -298,13 +298,13 @@ private slots:
         QTest::keyClick(m_window.get(), Qt::Key_4);
         QTest::keyClick(m_window.get(), Qt::Key_5);
         QTest::keyClick(m_window.get(), Qt::Key_Return);
-        QCOMPARE(vm.customTimerMinutes(), 45);
+        QCOMPARE(vm.session().customTimerMinutes(), 45);
         QCOMPARE(find("customMinutesLabel")->property("text").toString(), QStringLiteral("45 minutes"));
 
         QVERIFY(click(find("startQuizButton")));
         settle();
-        QVERIFY(vm.quizStarted());
-        QCOMPARE(vm.questionCount(), 1);
+        QVERIFY(vm.session().quizStarted());
+        QCOMPARE(vm.session().questionCount(), 1);
         QVERIFY(find("submitButton"));
     }
 
@@ -314,17 +314,17 @@ private slots:
         Preferences::shared().setText(QStringLiteral("libraryMode"), QStringLiteral("simple"));
         LumoretViewModel &vm = newModel();
         QVERIFY(lib.open(vm, QStringLiteral("Kids.lumoret"), {{"a", typed("p", "x", "A")}, {"b", typed("p", "x", "B")}}));
-        vm.setSkippedGroups({QStringLiteral("A")});
-        vm.setTimerEnabled(true);
+        vm.session().setSkippedGroups({QStringLiteral("A")});
+        vm.session().setTimerEnabled(true);
         QVERIFY(show(QStringLiteral("QuizTab.qml"), {{"viewModel", QVariant::fromValue(&vm)}}));
         settle();
         QCOMPARE(find("startCardTitle")->property("text").toString(), QStringLiteral("Kids"));
         QCOMPARE(find("startCardCount")->property("text").toString(), QStringLiteral("2 questions"));
         QVERIFY(click(find("startCardButton")));
         settle();
-        QVERIFY(vm.quizStarted());
-        QCOMPARE(vm.questionCount(), 2);
-        QVERIFY(!vm.timerActive());
+        QVERIFY(vm.session().quizStarted());
+        QCOMPARE(vm.session().questionCount(), 2);
+        QVERIFY(!vm.session().timerActive());
         QCOMPARE(find("submitButton")->property("text").toString(), QStringLiteral("Check! ✅"));
 
         LumoretViewModel &empty = newModel();
@@ -359,7 +359,7 @@ private slots:
                                           {"start", list({"Sky  is"})}, {"end", list({"to  day"})},
                                           {"refrence", list({"<b>x</b>"})}})}}));
         QVERIFY(show(QStringLiteral("QuizTab.qml"), {{"viewModel", QVariant::fromValue(&vm)}}));
-        vm.startQuiz();
+        vm.session().startQuiz();
         settle();
         // The prompt as drawn: every space of the text and of the blank marker kept.
         QQuickItem *promptText = find("promptText");
@@ -382,7 +382,7 @@ private slots:
         QTRY_VERIFY(field->hasActiveFocus());
         for (const char c : QByteArray("blue"))
             QTest::keyClick(m_window.get(), c);
-        QCOMPARE(vm.userAnswer(), QStringLiteral("blue"));
+        QCOMPARE(vm.session().userAnswer(), QStringLiteral("blue"));
         if (type.contains(QStringLiteral("html"))) {
             QVERIFY(find("runButton")->isEnabled());
             QVERIFY(click(find("runButton")));
@@ -392,18 +392,18 @@ private slots:
             QVERIFY(click(find("previewDone")));
             QTRY_VERIFY(!find<QObject>("codePreviewSheet")->property("visible").toBool());
             // Spaces and line breaks alone give nothing to run.
-            vm.setUserAnswer(QStringLiteral(" \n\t"));
+            vm.session().setUserAnswer(QStringLiteral(" \n\t"));
             QVERIFY(!find("runButton")->isEnabled());
-            vm.setUserAnswer(QStringLiteral("blue"));
+            vm.session().setUserAnswer(QStringLiteral("blue"));
         }
         QVERIFY(click(find("submitButton")));
         settle();
         if (type.contains(QStringLiteral("explain")) || type.contains(QStringLiteral("html"))) {
             // Without an on-device model these kinds are passed over, not graded.
-            QCOMPARE(vm.resultCount(), 0);
+            QCOMPARE(vm.session().resultCount(), 0);
         } else {
-            QCOMPARE(vm.resultCount(), 1);
-            QVERIFY(vm.results().first().isCorrect);
+            QCOMPARE(vm.session().resultCount(), 1);
+            QVERIFY(vm.session().results().first().isCorrect);
         }
         QVERIFY(find("resultsTitle"));
     }
@@ -419,14 +419,14 @@ private slots:
         QTRY_VERIFY(model.isAvailable());
         Library &lib = *m_lib;
         LumoretViewModel &vm = newModel();
-        vm.setLanguageModel(&model);
+        vm.checker().setLanguageModel(&model);
         QVERIFY(lib.open(vm, QStringLiteral("Graded.lumoret"),
                          {{"a", question({"explain"}, QStringLiteral("Why is the sky blue?"), {{"answers", list({"Scattering"})}})},
                           {"b", question({"html"}, QStringLiteral("Make it bold"), {{"refrence", list({"<b>x</b>"})}})},
                           {"c", typed("Last", "x")}}));
         QVERIFY(show(QStringLiteral("QuizTab.qml"), {{"viewModel", QVariant::fromValue(&vm)}}));
-        vm.setShuffleQuestions(false);
-        vm.startQuiz();
+        vm.session().setShuffleQuestions(false);
+        vm.session().startQuiz();
         settle();
         QVERIFY(!shown("gradingError"));
         QCOMPARE(find("submitButton")->property("text").toString(), QStringLiteral("Submit"));
@@ -442,33 +442,33 @@ private slots:
         QCOMPARE(find("gradingErrorText")->property("textFormat").toInt(), int(Qt::PlainText));
         QCOMPARE(find("submitButton")->property("text").toString(), QStringLiteral("Grade Again"));
         QVERIFY(shown("skipQuestion"));
-        QCOMPARE(vm.currentIndex(), 0);
-        QCOMPARE(vm.resultCount(), 0);
+        QCOMPARE(vm.session().currentIndex(), 0);
+        QCOMPARE(vm.session().resultCount(), 0);
         QCOMPARE(find("answerField")->property("text").toString(), QStringLiteral("light scatters"));
 
         // The server answers again: the same answer is graded and the run goes on.
         server.queueContent("{\"isCorrect\": true}");
         QVERIFY(click(find("submitButton")));
-        QTRY_COMPARE(vm.resultCount(), 1);
-        QCOMPARE(vm.results().first().userAnswer, QStringLiteral("light scatters"));
-        QVERIFY(vm.results().first().isCorrect);
-        QCOMPARE(vm.currentIndex(), 1);
+        QTRY_COMPARE(vm.session().resultCount(), 1);
+        QCOMPARE(vm.session().results().first().userAnswer, QStringLiteral("light scatters"));
+        QVERIFY(vm.session().results().first().isCorrect);
+        QCOMPARE(vm.session().currentIndex(), 1);
         settle();
         QVERIFY(!shown("gradingError"));
         QCOMPARE(find("submitButton")->property("text").toString(), QStringLiteral("Submit"));
 
         // The model's answer can't be read this time; the code question is passed over.
-        vm.setUserAnswer(QStringLiteral("<b>x</b>"));
+        vm.session().setUserAnswer(QStringLiteral("<b>x</b>"));
         server.queueContent("not json");
         QVERIFY(click(find("submitButton")));
         QTRY_VERIFY(shown("gradingError"));
         QVERIFY2(find("gradingErrorText")->property("text").toString().contains(QStringLiteral("not a JSON object")),
                  qPrintable(find("gradingErrorText")->property("text").toString()));
-        QCOMPARE(vm.userAnswer(), QStringLiteral("<b>x</b>"));
+        QCOMPARE(vm.session().userAnswer(), QStringLiteral("<b>x</b>"));
         QVERIFY(click(find("skipQuestion")));
-        QTRY_COMPARE(vm.currentIndex(), 2);
-        QCOMPARE(vm.resultCount(), 1);
-        QCOMPARE(vm.userAnswer(), QString());
+        QTRY_COMPARE(vm.session().currentIndex(), 2);
+        QCOMPARE(vm.session().resultCount(), 1);
+        QCOMPARE(vm.session().userAnswer(), QString());
         settle();
         QVERIFY(!shown("gradingError"));
         QCOMPARE(server.chatRequests(), 3);
@@ -503,11 +503,11 @@ private slots:
         model.checkHealth();
         QTRY_VERIFY(model.isAvailable());
         LumoretViewModel &vm = newModel();
-        vm.setLanguageModel(&model);
+        vm.checker().setLanguageModel(&model);
         QVERIFY(m_lib->open(vm, QStringLiteral("Graded.lumoret"),
                             {{"a", question({"explain"}, QStringLiteral("Why is the sky blue?"), {{"answers", list({"Scattering"})}})}}));
         QVERIFY(show(QStringLiteral("QuizTab.qml"), {{"viewModel", QVariant::fromValue(&vm)}}));
-        vm.startQuiz();
+        vm.session().startQuiz();
         settle();
         QTRY_VERIFY(find("answerField")->hasActiveFocus());
         typeText("light scatters");
@@ -530,8 +530,8 @@ private slots:
                          {{"q1", choice("What is the capital of France?", "Paris", "Rome, Berlin, ,Madrid")},
                           {"q2", typed("Second", "x")}}));
         QVERIFY(show(QStringLiteral("QuizTab.qml"), {{"viewModel", QVariant::fromValue(&vm)}}));
-        vm.setShuffleQuestions(false);
-        vm.startQuiz();
+        vm.session().setShuffleQuestions(false);
+        vm.session().startQuiz();
         settle();
         QCOMPARE(findAll(QStringLiteral("option_0")).size(), 1);
         QStringList options;
@@ -543,15 +543,15 @@ private slots:
 
         // The quiz screen has the keys: 3 picks the third option; Return submits.
         QTest::keyClick(m_window.get(), Qt::Key_3);
-        QCOMPARE(vm.userAnswer(), find("option_2")->property("text").toString());
+        QCOMPARE(vm.session().userAnswer(), find("option_2")->property("text").toString());
         QVERIFY(click(find("option_1")));
-        QCOMPARE(vm.userAnswer(), find("option_1")->property("text").toString());
+        QCOMPARE(vm.session().userAnswer(), find("option_1")->property("text").toString());
         QVERIFY(find("option_1")->property("highlighted").toBool());
         grab(QStringLiteral("choice-question.png"));
         QTest::keyClick(m_window.get(), Qt::Key_Return);
         settle();
-        QCOMPARE(vm.resultCount(), 1);
-        QCOMPARE(vm.currentIndex(), 1);
+        QCOMPARE(vm.session().resultCount(), 1);
+        QCOMPARE(vm.session().currentIndex(), 1);
     }
 
     void digitKeysWithManyOptions()
@@ -563,21 +563,21 @@ private slots:
             wrong << QString::number(i);
         QVERIFY(lib.open(vm, QStringLiteral("D.lumoret"), {{"q", choice("Pick", "1", wrong.join(','))}}));
         QVERIFY(show(QStringLiteral("QuizTab.qml"), {{"viewModel", QVariant::fromValue(&vm)}}));
-        vm.startQuiz();
+        vm.session().startQuiz();
         settle();
         const QString first = find("option_0")->property("text").toString();
         const QString twelfth = find("option_11")->property("text").toString();
         QTest::keyClick(m_window.get(), Qt::Key_1);
-        QCOMPARE(vm.userAnswer(), first);
+        QCOMPARE(vm.session().userAnswer(), first);
         // A second digit counts only while the first is fresh: let it lapse, then type both at once, as a
         // loaded machine may take longer than that between a key and the checks above.
         QTest::qWait(1000);
         QTest::keyClick(m_window.get(), Qt::Key_1);
         QTest::keyClick(m_window.get(), Qt::Key_2);
-        QCOMPARE(vm.userAnswer(), twelfth);
+        QCOMPARE(vm.session().userAnswer(), twelfth);
         // Command+digit is never the quiz's.
         QTest::keyClick(m_window.get(), Qt::Key_4, Qt::ControlModifier);
-        QCOMPARE(vm.userAnswer(), twelfth);
+        QCOMPARE(vm.session().userAnswer(), twelfth);
     }
 
     void countdown()
@@ -585,24 +585,24 @@ private slots:
         Library &lib = *m_lib;
         LumoretViewModel &vm = newModel();
         QVERIFY(lib.open(vm, QStringLiteral("T.lumoret"), {{"q", typed("p", "x")}}));
-        vm.setTimerEnabled(true);
-        vm.setTimerOptionText(QStringLiteral("Custom"));
-        vm.setCustomTimerMinutes(180);
+        vm.session().setTimerEnabled(true);
+        vm.setup()->setTimerOptionText(QStringLiteral("Custom"));
+        vm.session().setCustomTimerMinutes(180);
         QVERIFY(show(QStringLiteral("QuizTab.qml"), {{"viewModel", QVariant::fromValue(&vm)}}));
-        vm.startQuiz();
+        vm.session().startQuiz();
         settle();
         QQuickItem *label = find("countdown");
         QVERIFY(label->isVisible());
         QCOMPARE(label->property("text").toString(), QStringLiteral("180:00"));
-        while (vm.timeRemaining() > 605)
-            vm.timerTick();
+        while (vm.session().timeRemaining() > 605)
+            vm.session().timerTick();
         QCOMPARE(label->property("text").toString(), QStringLiteral("10:05"));
-        while (vm.timeRemaining() > 59)
-            vm.timerTick();
+        while (vm.session().timeRemaining() > 59)
+            vm.session().timerTick();
         QCOMPARE(label->property("text").toString(), QStringLiteral("00:59"));
         QVERIFY(label->property("color").value<QColor>() != QColor("#e53935"));
-        while (vm.timeRemaining() > 30)
-            vm.timerTick();
+        while (vm.session().timeRemaining() > 30)
+            vm.session().timerTick();
         QCOMPARE(label->property("color").value<QColor>(), QColor("#e53935"));
         Preferences::shared().setText(QStringLiteral("libraryMode"), QStringLiteral("simple"));
         settle();
@@ -616,12 +616,12 @@ private slots:
         QVERIFY(lib.open(vm, QStringLiteral("R.lumoret"),
                          {{"k1", typed("What colour is the sky?", "blue")}, {"k2", typed("2 + 2?", "4")},
                           {"k3", typed("Capital of Italy?", "Rome")}}));
-        vm.setShuffleQuestions(false);
+        vm.session().setShuffleQuestions(false);
         QVERIFY(show(QStringLiteral("QuizTab.qml"), {{"viewModel", QVariant::fromValue(&vm)}}));
-        vm.startQuiz();
+        vm.session().startQuiz();
         for (const char *answer : {"blue", "5", "Rome"}) {
-            vm.setUserAnswer(QString::fromLatin1(answer));
-            vm.submitAnswer();
+            vm.session().setUserAnswer(QString::fromLatin1(answer));
+            vm.session().submitAnswer();
         }
         settle();
         QCOMPARE(find("resultsTitle")->property("text").toString(), QStringLiteral("Your Results"));
@@ -635,7 +635,7 @@ private slots:
         grab(QStringLiteral("results.png"));
         QVERIFY(click(redo));
         settle();
-        QCOMPARE(vm.questionKeys(), QStringList{QStringLiteral("k2")});
+        QCOMPARE(vm.session().questionKeys(), QStringList{QStringLiteral("k2")});
         QCOMPARE(find("promptText")->property("text").toString(), QStringLiteral("2 + 2?"));
     }
 
@@ -646,35 +646,35 @@ private slots:
         Library &lib = *m_lib;
         LumoretViewModel &vm = newModel();
         QVERIFY(lib.open(vm, QStringLiteral("L.lumoret"), {{"k1", typed("Sky?", "blue")}, {"k2", typed("2 + 2?", "4")}}));
-        vm.setShuffleQuestions(false);
+        vm.session().setShuffleQuestions(false);
         QVERIFY(show(QStringLiteral("QuizTab.qml"), {{"viewModel", QVariant::fromValue(&vm)}}));
         const auto start = [&] {
             QTRY_VERIFY(find("startQuizButton") && find("startQuizButton")->isVisible());
             QVERIFY(click(find("startQuizButton")));
             settle();
-            QVERIFY(vm.quizActive());
+            QVERIFY(vm.session().quizActive());
         };
 
         start();
         QVERIFY(!QTest::currentTestFailed());
         QTest::keyClick(m_window.get(), Qt::Key_Escape);
         settle();
-        QVERIFY(!vm.quizStarted());
+        QVERIFY(!vm.session().quizStarted());
         QVERIFY(!find<QObject>("leaveQuizAlert")->property("visible").toBool());
 
         start();
         QVERIFY(!QTest::currentTestFailed());
         typeText("blu");
-        QCOMPARE(vm.userAnswer(), QStringLiteral("blu"));
+        QCOMPARE(vm.session().userAnswer(), QStringLiteral("blu"));
         QVERIFY(click(find("runningDone")));
         QTRY_VERIFY(find<QObject>("leaveQuizAlert")->property("opened").toBool());
-        QVERIFY(vm.quizActive());
+        QVERIFY(vm.session().quizActive());
         QVERIFY(click(find("leaveQuizButton")));
-        QTRY_VERIFY(!vm.quizStarted());
+        QTRY_VERIFY(!vm.session().quizStarted());
         QVERIFY(find("startQuizButton")->isVisible());
         QTRY_VERIFY(!find<QObject>("leaveQuizAlert")->property("visible").toBool());
 
-        vm.setCramMode(true);
+        vm.session().setCramMode(true);
         start();
         QVERIFY(!QTest::currentTestFailed());
         QVERIFY(!find("runningDone")->isVisible());
@@ -682,17 +682,17 @@ private slots:
         QTest::keyClick(m_window.get(), Qt::Key_Return); // wrong: asked again at the end
         QTest::keyClick(m_window.get(), Qt::Key_Escape);
         settle();
-        QVERIFY(vm.quizActive());
+        QVERIFY(vm.session().quizActive());
         QVERIFY(!find<QObject>("leaveQuizAlert")->property("visible").toBool());
         for (const char *answer : {"4", "blue"}) {
             typeText(answer);
             QTest::keyClick(m_window.get(), Qt::Key_Return);
             settle();
         }
-        QTRY_VERIFY(vm.quizFinished());
+        QTRY_VERIFY(vm.session().quizFinished());
         // The run is over: nothing is lost, Done leaves the results without asking.
         QVERIFY(click(find("runningDone")));
-        QTRY_VERIFY(!vm.quizStarted());
+        QTRY_VERIFY(!vm.session().quizStarted());
         QVERIFY(!find<QObject>("leaveQuizAlert")->property("visible").toBool());
     }
 
@@ -722,7 +722,7 @@ private slots:
         model.checkHealth();
         QTRY_VERIFY(model.isAvailable());
         LumoretViewModel &vm = newModel();
-        vm.setLanguageModel(&model);
+        vm.checker().setLanguageModel(&model);
         QVERIFY(m_lib->open(vm, QStringLiteral("Web.lumoret"),
                             {{"1", question({"html"}, QStringLiteral("A heading?"), {{"refrence", list({"<h1>Hi</h1>"})}})},
                              {"2", question({"html"}, QStringLiteral("A list?"), {{"refrence", list({"<ul></ul>"})}})}}));
@@ -739,20 +739,20 @@ private slots:
 
         QTest::keyClick(m_window.get(), Qt::Key_Escape);
         QTRY_VERIFY(front && !front->property("visible").toBool());
-        QVERIFY(vm.quizActive());
+        QVERIFY(vm.session().quizActive());
         QVERIFY(!find<QObject>("leaveQuizAlert")->property("visible").toBool());
-        QCOMPARE(vm.userAnswer(), typed ? QStringLiteral("hi") : QString());
+        QCOMPARE(vm.session().userAnswer(), typed ? QStringLiteral("hi") : QString());
 
         QTest::keyClick(m_window.get(), Qt::Key_Escape);
         if (!typed) {
-            QTRY_VERIFY(!vm.quizStarted());
+            QTRY_VERIFY(!vm.session().quizStarted());
             return;
         }
         QObject *alert = find<QObject>("leaveQuizAlert");
         QTRY_VERIFY(alert->property("opened").toBool());
         QTest::keyClick(m_window.get(), Qt::Key_Escape);
         QTRY_VERIFY(!alert->property("visible").toBool());
-        QVERIFY(vm.quizActive());
+        QVERIFY(vm.session().quizActive());
         QTest::keyClick(m_window.get(), Qt::Key_Escape);
         QTRY_VERIFY(alert->property("opened").toBool());
     }
@@ -766,9 +766,9 @@ private slots:
         QVERIFY(lib.open(vm, QStringLiteral("Ring.lumoret"), {{"k1", typed("Sky?", "blue")}}));
         Preferences::shared().setText(QStringLiteral("customAccentColor"), QStringLiteral("#12AB34"));
         QVERIFY(show(QStringLiteral("QuizTab.qml"), {{"viewModel", QVariant::fromValue(&vm)}}));
-        vm.startQuiz();
-        vm.setUserAnswer(QStringLiteral("blue"));
-        vm.submitAnswer();
+        vm.session().startQuiz();
+        vm.session().setUserAnswer(QStringLiteral("blue"));
+        vm.session().submitAnswer();
         settle();
         QObject *arc = find<QObject>("scoreArc");
         QVERIFY(arc);
@@ -793,14 +793,14 @@ private slots:
         LumoretViewModel &vm = newModel();
         QVERIFY(lib.open(vm, QStringLiteral("G.lumoret"),
                          {{"1", typed("One", "x", "A")}, {"2", typed("Two", "x", "A")}, {"3", typed("Three", "x", "B")}}));
-        vm.setShuffleQuestions(false);
-        vm.setResultsPerGroup(true);
+        vm.session().setShuffleQuestions(false);
+        vm.session().setResultsPerGroup(true);
         QVERIFY(show(QStringLiteral("QuizTab.qml"), {{"viewModel", QVariant::fromValue(&vm)}}));
-        vm.startQuiz();
-        vm.setUserAnswer(QStringLiteral("x"));
-        vm.submitAnswer();
-        vm.setUserAnswer(QStringLiteral("no"));
-        vm.submitAnswer();
+        vm.session().startQuiz();
+        vm.session().setUserAnswer(QStringLiteral("x"));
+        vm.session().submitAnswer();
+        vm.session().setUserAnswer(QStringLiteral("no"));
+        vm.session().submitAnswer();
         settle();
         QObject *sheet = find<QObject>("groupRecapSheet");
         QVERIFY(sheet->property("visible").toBool());
@@ -824,39 +824,39 @@ private slots:
         QVERIFY(lib.open(vm, QStringLiteral("G.lumoret"),
                          {{"1", choice("One", "a", "b", "A")}, {"2", choice("Two", "a", "b", "B")},
                           {"3", typed("Three", "x", "C")}}));
-        vm.setShuffleQuestions(false);
-        vm.setResultsPerGroup(true);
+        vm.session().setShuffleQuestions(false);
+        vm.session().setResultsPerGroup(true);
         QVERIFY(show(QStringLiteral("QuizTab.qml"), {{"viewModel", QVariant::fromValue(&vm)}}));
-        vm.startQuiz();
+        vm.session().startQuiz();
         settle();
         QObject *sheet = find<QObject>("groupRecapSheet");
         QTest::keyClick(m_window.get(), Qt::Key_1);
         QTest::keyClick(m_window.get(), Qt::Key_Return);
-        QCOMPARE(vm.currentIndex(), 1);
+        QCOMPARE(vm.session().currentIndex(), 1);
         QTRY_VERIFY(sheet->property("opened").toBool());
 
         // Digits and Return belong to the sheet: nothing is picked or submitted behind it.
         QTest::keyClick(m_window.get(), Qt::Key_2);
-        QCOMPARE(vm.userAnswer(), QString());
+        QCOMPARE(vm.session().userAnswer(), QString());
         QTest::keyClick(m_window.get(), Qt::Key_Return);
         QVERIFY(!player()->recap()->shown());
-        QCOMPARE(vm.resultCount(), 1);
-        QCOMPARE(vm.currentIndex(), 1);
+        QCOMPARE(vm.session().resultCount(), 1);
+        QCOMPARE(vm.session().currentIndex(), 1);
         QTRY_VERIFY(!sheet->property("visible").toBool());
 
         // The quiz has the keyboard again without a click.
         QTest::keyClick(m_window.get(), Qt::Key_2);
-        QCOMPARE(vm.userAnswer(), find("option_1")->property("text").toString());
+        QCOMPARE(vm.session().userAnswer(), find("option_1")->property("text").toString());
         QTest::keyClick(m_window.get(), Qt::Key_Return);
-        QCOMPARE(vm.currentIndex(), 2);
+        QCOMPARE(vm.session().currentIndex(), 2);
         QTRY_VERIFY(sheet->property("opened").toBool());
         QTest::keyClick(m_window.get(), 'x');
-        QCOMPARE(vm.userAnswer(), QString());
+        QCOMPARE(vm.session().userAnswer(), QString());
         grab(QStringLiteral("group-recap.png"));
         QTest::keyClick(m_window.get(), Qt::Key_Return);
         QTRY_VERIFY(find("answerField") && find("answerField")->hasActiveFocus());
         QTest::keyClick(m_window.get(), 'x');
-        QCOMPARE(vm.userAnswer(), QStringLiteral("x"));
+        QCOMPARE(vm.session().userAnswer(), QStringLiteral("x"));
     }
 
     // A question of another kind gets a card laid out for it: the prompt, note, editor and Submit
@@ -868,14 +868,14 @@ private slots:
         QVERIFY(lib.open(vm, QStringLiteral("L.lumoret"),
                          {{"k1", typed("First?", "a")},
                           {"k2", question({"explain"}, QStringLiteral("Why?"), {{"answers", list({"So"})}})}}));
-        vm.setShuffleQuestions(false);
+        vm.session().setShuffleQuestions(false);
         QVERIFY(show(QStringLiteral("QuizTab.qml"), {{"viewModel", QVariant::fromValue(&vm)}}));
-        vm.startQuiz();
+        vm.session().startQuiz();
         settle();
         QTest::keyClick(m_window.get(), 'a');
         QTest::keyClick(m_window.get(), Qt::Key_Return);
         QTest::qWait(300);
-        QCOMPARE(vm.currentIndex(), 1);
+        QCOMPARE(vm.session().currentIndex(), 1);
         QList<QQuickItem *> column{find("promptText"), find("gradingUnavailableNote"), find("answerInput"),
                                    find("submitButton")};
         for (int i = 0; i + 1 < column.size(); ++i) {
@@ -896,21 +896,21 @@ private slots:
         LumoretViewModel &vm = newModel();
         QVERIFY(lib.open(vm, QStringLiteral("T.lumoret"),
                          {{"k1", typed("First?", "a")}, {"k2", typed("Second?", "b")}, {"k3", typed("Third?", "c")}}));
-        vm.setShuffleQuestions(false);
-        vm.setTimerEnabled(true);
+        vm.session().setShuffleQuestions(false);
+        vm.session().setTimerEnabled(true);
         QVERIFY(show(QStringLiteral("QuizTab.qml"), {{"viewModel", QVariant::fromValue(&vm)}}));
-        vm.startQuiz();
-        vm.setUserAnswer(QStringLiteral("a"));
-        vm.submitAnswer();
-        while (vm.timerActive())
-            vm.timerTick();
+        vm.session().startQuiz();
+        vm.session().setUserAnswer(QStringLiteral("a"));
+        vm.session().submitAnswer();
+        while (vm.session().timerActive())
+            vm.session().timerTick();
         settle();
         QQuickItem *note = find("timeUpNote");
         QVERIFY(note && note->isVisible());
         QCOMPARE(note->property("text").toString(), QStringLiteral("Time ran out with 2 questions unanswered."));
         QVERIFY(find("scoreRing")->isVisible());
         QCOMPARE(find("scorePercentLabel")->property("text").toString(), QStringLiteral("100%"));
-        QCOMPARE(vm.quizPoints(), 33);
+        QCOMPARE(vm.ledger().points(), 33);
         QCOMPARE(findAll("reviewQuestion").size(), 3);
         QQuickItem *second = find("reviewCard_1");
         QCOMPARE(findIn(second, "reviewQuestion")->property("text").toString(), QStringLiteral("Second?"));
@@ -921,7 +921,7 @@ private slots:
         grab(QStringLiteral("time-up.png"));
         QVERIFY(click(redo));
         settle();
-        QCOMPARE(vm.questionKeys(), (QStringList{"k2", "k3"}));
+        QCOMPARE(vm.session().questionKeys(), (QStringList{"k2", "k3"}));
         QCOMPARE(find("promptText")->property("text").toString(), QStringLiteral("Second?"));
         QVERIFY(find("submitButton")->isEnabled());
     }
@@ -967,9 +967,9 @@ private slots:
         QObject *counterIn = find<QObject>(QStringLiteral("counterTransition"));
         QVERIFY(counterIn);
         QSignalSpy counted(counterIn, SIGNAL(started()));
-        vm.setUserAnswer(QStringLiteral("a"));
+        vm.session().setUserAnswer(QStringLiteral("a"));
         QVERIFY(click(find(QStringLiteral("submitButton"))));
-        QTRY_COMPARE(vm.currentIndex(), 1);
+        QTRY_COMPARE(vm.session().currentIndex(), 1);
         QCOMPARE(counted.size(), engagement ? 1 : 0);
         QCOMPARE(cardMoved.size(), engagement ? 1 : 0);
 
@@ -1066,9 +1066,9 @@ private slots:
         QObject *cardIn = find<QObject>(QStringLiteral("cardTransition"));
         QVERIFY(cardIn);
 
-        vm.setUserAnswer(QStringLiteral("a"));
+        vm.session().setUserAnswer(QStringLiteral("a"));
         QVERIFY(click(find(QStringLiteral("submitButton"))));
-        QTRY_COMPARE(vm.currentIndex(), 1);
+        QTRY_COMPARE(vm.session().currentIndex(), 1);
         QSignalSpy drawn(m_window.get(), &QQuickWindow::frameSwapped);
         QVERIFY(drawn.wait());
         QVERIFY(cardIn->property("running").toBool());
@@ -1079,7 +1079,7 @@ private slots:
         const QString text = chosen->property("modelData").toString();
         const QPointF sliding = chosen->mapToScene(QPointF(0, 0));
         QVERIFY(click(chosen));
-        QCOMPARE(vm.userAnswer(), text);
+        QCOMPARE(vm.session().userAnswer(), text);
         QQuickItem *check = findIn(chosen, QStringLiteral("optionCheckmark"));
         QVERIFY(check);
         QTRY_COMPARE(check->opacity(), 1.0);
@@ -1093,7 +1093,7 @@ private slots:
         QCOMPARE(find(QStringLiteral("option_1")), chosen.data());
         QCOMPARE(chosen->property("modelData").toString(), text);
         QVERIFY(chosen->mapToScene(QPointF(0, 0)).x() < sliding.x()); // it was clicked while still off to the side
-        QCOMPARE(vm.userAnswer(), text);
+        QCOMPARE(vm.session().userAnswer(), text);
         QCOMPARE(check->opacity(), 1.0);
     }
 
@@ -1108,8 +1108,8 @@ private slots:
                          {{"1", choice(mark + " one", mark + " right", "<img src=\"x.png\"> " + mark, mark)},
                           {"2", typed(mark + " two", mark, mark)},
                           {"3", typed("Three", "x", "Other")}}));
-        vm.setShuffleQuestions(false);
-        vm.setResultsPerGroup(true);
+        vm.session().setShuffleQuestions(false);
+        vm.session().setResultsPerGroup(true);
         QVERIFY(show(QStringLiteral("QuizTab.qml"), {{"viewModel", QVariant::fromValue(&vm)}}));
         settle();
         QVERIFY(plainTextItemsShowing(mark) >= 2); // title, group row
@@ -1120,13 +1120,13 @@ private slots:
         grab(QStringLiteral("plain-question.png"));
         QVERIFY(click(find("option_1")));
         QVERIFY(click(find("submitButton")));
-        vm.setUserAnswer(QStringLiteral("no"));
-        vm.submitAnswer();
+        vm.session().setUserAnswer(QStringLiteral("no"));
+        vm.session().submitAnswer();
         QTRY_VERIFY(find<QObject>("groupRecapSheet")->property("opened").toBool());
         QVERIFY(plainTextItemsShowing(mark) >= 3); // group name, the missed question and its answer
         QVERIFY(click(find("recapContinue")));
-        vm.setUserAnswer(QStringLiteral("x"));
-        vm.submitAnswer();
+        vm.session().setUserAnswer(QStringLiteral("x"));
+        vm.session().submitAnswer();
         settle();
         QVERIFY(plainTextItemsShowing(mark) >= 4); // two review questions with their answers
         grab(QStringLiteral("plain-results.png"));
@@ -1155,7 +1155,7 @@ private slots:
         QVERIFY(lib.open(vm, QStringLiteral("Web.lumoret"),
                          {{"1", question({"html"}, QStringLiteral("A heading?"), {{"refrence", list({"<h1>Hi</h1>"})}})},
                           {"2", typed(QStringLiteral("Capital of France?"), QStringLiteral("Paris"))}}));
-        vm.setShuffleQuestions(false);
+        vm.session().setShuffleQuestions(false);
         QVERIFY(show(QStringLiteral("QuizTab.qml"), {{"viewModel", QVariant::fromValue(&vm)}}));
         QVERIFY(click(find("startQuizButton")));
         settle();
@@ -1167,8 +1167,8 @@ private slots:
                                        ->property("font").value<QFont>().family();
         QVERIFY(cardFamily != QStringLiteral("monospace"));
 
-        vm.advance(); // on to the next question, as after a graded answer
-        QTRY_COMPARE(vm.currentIndex(), 1);
+        vm.session().advance(); // on to the next question, as after a graded answer
+        QTRY_COMPARE(vm.session().currentIndex(), 1);
         QTRY_COMPARE(find("teacherAnswerText")->property("text").toString(), QStringLiteral("Paris"));
         QCOMPARE(family(), cardFamily);
     }

@@ -352,13 +352,13 @@ private slots:
         checkModel(screen.trophies());
         screen.setLedger(vm.pointsLedger());
         QCOMPARE(screen.trophies()->count(), 0);
-        vm.setPoints(1000);
+        vm.ledger().setPoints(1000);
         QCOMPARE(screen.quizPoints(), 1000);
         QCOMPARE(screen.trophies()->count(), 2);
         QCOMPARE(screen.trophies()->data(screen.trophies()->index(1), TrophyListModel::TitleRole).toString(),
                  u"10 Day course"_s);
         // An override set elsewhere shows at once, in definition order.
-        vm.setTrophyOverride(u"Too much!!"_s, true);
+        vm.ledger().setTrophyOverride(u"Too much!!"_s, true);
         QCOMPARE(screen.trophies()->count(), 3);
         QCOMPARE(screen.trophies()->data(screen.trophies()->index(2), TrophyListModel::TitleRole).toString(),
                  u"Too much!!"_s);

@@ -1,7 +1,7 @@
 #include "FakeLanguageModel.h"
 #include "FakeModelServer.h"
 #include "LanguageModelClient.h"
-#include "LumoretViewModel.h"
+#include "PointsLedger.h"
 #include "Preferences.h"
 #include "QuizStatsStore.h"
 #include "ScreenTest.h"
@@ -175,11 +175,11 @@ private slots:
 
     void trophiesViewShowsRingAndTrophies()
     {
-        LumoretViewModel vm;
-        vm.setPoints(2500);
+        PointsLedger ledger;
+        ledger.setPoints(2500);
         ScreenTest::Screen screen("import Lumoret.Progress\nimport Lumoret.Core",
-                                  "property LumoretViewModel vm\nTrophiesView { anchors.fill: parent; viewModel: vm }",
-                                  QSize(700, 760), {{u"vm"_s, QVariant::fromValue(&vm)}});
+                                  "property PointsLedger points\nTrophiesView { anchors.fill: parent; ledger: points }",
+                                  QSize(700, 760), {{u"points"_s, QVariant::fromValue(&ledger)}});
         QVERIFY(screen.root);
         QStringList texts = visibleTexts(screen.window->contentItem());
         for (const QString &expected : {u"Lv 3"_s, u"500 / 1000 XP"_s, u"2500"_s, u"Start the grind!"_s,
@@ -188,7 +188,7 @@ private slots:
         QVERIFY(!texts.contains(u"No Trophies Yet"_s));
 
         // Negative points: no trophies, the ring empty, the texts as computed.
-        vm.setPoints(-1500);
+        ledger.setPoints(-1500);
         texts = visibleTexts(screen.window->contentItem());
         for (const QString &expected : {u"Lv 0"_s, u"-500 / 1000 XP"_s, u"-1500"_s, u"No Trophies Yet"_s})
             QVERIFY2(texts.contains(expected), qPrintable(expected + u" in "_s + texts.join(u'|')));

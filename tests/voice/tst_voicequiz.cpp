@@ -26,7 +26,7 @@ struct Fixture
     {
         checkModel(quiz.completion()->results());
         Preferences::shared().setText(u"localModelURL"_s, server.url().toString() + u"/v1/"_s);
-        vm.setLanguageModel(&model);
+        vm.checker().setLanguageModel(&model);
         QJsonObject all{
             {u"q1"_s, PlayerFixture::question({u"blank"_s}, u"unused"_s,
                                                {{u"start"_s, list({u"Paris is the capital of"_s})},
@@ -38,7 +38,7 @@ struct Fixture
         for (const QString &key : all.keys().mid(0, questions))
             chosen.insert(key, all.value(key));
         library.open(vm, u"Quiz.lumoretn"_s, chosen);
-        vm.setShuffleQuestions(false);
+        vm.session().setShuffleQuestions(false);
         quiz.setReadingDelays(20, 20);
         quiz.setViewModel(&vm);
         quiz.setStatsStore(&stats);
@@ -103,7 +103,7 @@ private slots:
     void wholeRun()
     {
         Fixture f;
-        const qint64 pointsBefore = f.vm.quizPoints();
+        const qint64 pointsBefore = f.vm.ledger().points();
         f.quiz.startVoiceQuiz();
         QCOMPARE(f.quiz.view(), VoiceQuiz::View::Question);
         QCOMPARE(f.quiz.progressText(), u"Question 1 of 3"_s);
@@ -117,25 +117,25 @@ private slots:
         QVERIFY(f.quiz.isGrading());
         QVERIFY(!f.quiz.canSubmit());
         QCOMPARE(f.quiz.submitLabel(), u"Grading..."_s);
-        QTRY_COMPARE(f.vm.currentIndex(), 1);
+        QTRY_COMPARE(f.vm.session().currentIndex(), 1);
         QVERIFY(!f.quiz.isGrading());
         QCOMPARE(f.quiz.answerText(), QString());
         QCOMPARE(f.quiz.progressText(), u"Question 2 of 3"_s);
         QTRY_COMPARE(f.quiz.speaker()->lastText(), u"Two plus two?"_s);
 
         f.answer(u"five"_s, R"({"isCorrect": false})");
-        QTRY_COMPARE(f.vm.currentIndex(), 2);
+        QTRY_COMPARE(f.vm.session().currentIndex(), 2);
         QTRY_COMPARE(f.quiz.speaker()->lastText(), u"Say something true about cells."_s);
         f.answer(u"cells divide"_s, R"({"isCorrect": true})");
-        QTRY_VERIFY(f.vm.quizFinished());
-        QVERIFY(!f.vm.quizActive());
+        QTRY_VERIFY(f.vm.session().quizFinished());
+        QVERIFY(!f.vm.session().quizActive());
         QCOMPARE(f.quiz.view(), VoiceQuiz::View::Completion);
         QCOMPARE(f.quiz.completion()->percentage(), 67);
         QCOMPARE(f.quiz.completion()->correctLine(), u"2 of 3 correct"_s);
         QVERIFY(!f.quiz.completion()->highScore());
-        QCOMPARE(f.vm.quizPoints(), pointsBefore + 67);
+        QCOMPARE(f.vm.ledger().points(), pointsBefore + 67);
 
-        const QList<QuizResult> &results = f.vm.results();
+        const QList<QuizResult> &results = f.vm.session().results();
         QCOMPARE(results.size(), 3);
         QCOMPARE(results[0].question, u"q1"_s);
         QCOMPARE(results[0].userAnswer, u"France"_s);
@@ -161,7 +161,7 @@ private slots:
     {
         Fixture f(2);
         f.quiz.startVoiceQuiz();
-        const qint64 points = f.vm.quizPoints();
+        const qint64 points = f.vm.ledger().points();
         f.server.queueStatus(500);
         f.quiz.setAnswerText(u"France"_s);
         f.quiz.submitAnswer();
@@ -172,19 +172,19 @@ private slots:
         QVERIFY(!f.quiz.isGrading());
         QVERIFY(f.quiz.canSubmit() && f.quiz.canSkip());
         QCOMPARE(f.quiz.submitLabel(), u"Grade Again"_s);
-        QCOMPARE(f.vm.resultCount(), 0);
-        QCOMPARE(f.vm.currentIndex(), 0);
-        QVERIFY(f.vm.quizActive());
+        QCOMPARE(f.vm.session().resultCount(), 0);
+        QCOMPARE(f.vm.session().currentIndex(), 0);
+        QVERIFY(f.vm.session().quizActive());
         QCOMPARE(f.quiz.answerText(), u"France"_s);
-        QCOMPARE(f.vm.quizPoints(), points);
+        QCOMPARE(f.vm.ledger().points(), points);
         QVERIFY(f.stats.loadAttemptLog().isEmpty());
 
         // Graded again: the kept answer counts.
         f.server.queueContent(R"({"isCorrect": true})");
         f.quiz.submitAnswer();
         QVERIFY(f.quiz.gradingError().isEmpty());
-        QTRY_COMPARE(f.vm.resultCount(), 1);
-        QCOMPARE(f.vm.results().first().userAnswer, u"France"_s);
+        QTRY_COMPARE(f.vm.session().resultCount(), 1);
+        QCOMPARE(f.vm.session().results().first().userAnswer, u"France"_s);
 
         // Skipped at the last question: nothing recorded for it, the run ends with the points of what was graded.
         f.server.queueStatus(500);
@@ -192,11 +192,11 @@ private slots:
         f.quiz.submitAnswer();
         QTRY_VERIFY(f.quiz.canSkip());
         f.quiz.skipQuestion();
-        QVERIFY(f.vm.quizFinished());
+        QVERIFY(f.vm.session().quizFinished());
         QCOMPARE(f.quiz.view(), VoiceQuiz::View::Completion);
-        QCOMPARE(f.vm.resultCount(), 1);
+        QCOMPARE(f.vm.session().resultCount(), 1);
         QCOMPARE(f.quiz.completion()->correctLine(), u"1 of 1 correct"_s);
-        QCOMPARE(f.vm.quizPoints(), points + 100);
+        QCOMPARE(f.vm.ledger().points(), points + 100);
         QCOMPARE(f.stats.recentAttempts(1).size(), 1);
     }
 
@@ -206,7 +206,7 @@ private slots:
         PlayerFixture::Library library;
         LanguageModelClient model;
         LumoretViewModel vm;
-        vm.setLanguageModel(&model);
+        vm.checker().setLanguageModel(&model);
         library.open(vm, u"Quiz.lumoretn"_s, {{u"q1"_s, PlayerFixture::typed(u"Two plus two?"_s, u"4"_s)}});
         Preferences::shared().setText(u"localModelURL"_s, u"http://127.0.0.1:9/v1/"_s);
         VoiceQuiz quiz;
@@ -225,22 +225,22 @@ private slots:
         for (const bool leave : {false, true}) {
             Fixture f;
             f.quiz.startVoiceQuiz();
-            const qint64 points = f.vm.quizPoints();
+            const qint64 points = f.vm.ledger().points();
             f.server.hold();
             f.answer(u"France"_s, R"({"isCorrect": true})");
             QTRY_COMPARE(f.server.chatRequests(), 1);
             if (leave) {
                 f.quiz.stopOnDisappear();
-                f.vm.resetQuiz();
+                f.vm.session().resetQuiz();
             } else {
                 f.quiz.startVoiceQuiz();
             }
             QVERIFY(!f.quiz.isGrading());
             f.server.release();
             QTest::qWait(100);
-            QCOMPARE(f.vm.resultCount(), 0);
-            QCOMPARE(f.vm.currentIndex(), 0);
-            QCOMPARE(f.vm.quizPoints(), points);
+            QCOMPARE(f.vm.session().resultCount(), 0);
+            QCOMPARE(f.vm.session().currentIndex(), 0);
+            QCOMPARE(f.vm.ledger().points(), points);
             QVERIFY(!f.quiz.aiUnavailable());
             QVERIFY(f.stats.recentAttempts(1).isEmpty());
         }

@@ -130,12 +130,12 @@ private slots:
         Preferences::shared().setText(u"localModelURL"_s, server.url().toString() + u"/v1/"_s);
         LanguageModelClient model;
         LumoretViewModel vm;
-        vm.setLanguageModel(&model);
+        vm.checker().setLanguageModel(&model);
         QVERIFY(library.open(vm, u"Capitals.lumoretn"_s,
                              {{u"q1"_s, PlayerFixture::typed(u"What is the capital of France?"_s, u"Paris"_s)},
                               {u"q2"_s, PlayerFixture::typed(u"Where does the cat sit?"_s, u"On the mat"_s)}}));
-        vm.setShuffleQuestions(false);
-        const qint64 points = vm.quizPoints();
+        vm.session().setShuffleQuestions(false);
+        const qint64 points = vm.ledger().points();
         QStringList phrases;
         const QString first = speak(u"first"_s, u"paris"_s);
         const QString second = speakWithPause(u"second"_s, u"paris"_s, u"the cat sat on the mat"_s, &phrases);
@@ -196,9 +196,9 @@ private slots:
         QTRY_VERIFY(screen.visibleItem(u"voiceCompletion"_s));
         QCOMPARE(screen.visibleItem(u"voicePercentage"_s)->property("text").toString(), u"50%"_s);
         QCOMPARE(screen.visibleItem(u"voiceCorrectLine"_s)->property("text").toString(), u"1 of 2 correct"_s);
-        QCOMPARE(vm.quizPoints(), points + 50);
-        QCOMPARE(vm.resultCount(), 2);
-        QVERIFY(!vm.quizActive());
+        QCOMPARE(vm.ledger().points(), points + 50);
+        QCOMPARE(vm.session().resultCount(), 2);
+        QVERIFY(!vm.session().quizActive());
         shoot(screen.window, u"completion"_s);
         click(screen.window, screen.visibleItem(u"voiceLeave"_s));
         QCOMPARE(screen.root->property("leaves").toInt(), 1);
@@ -232,7 +232,7 @@ private slots:
         PlayerFixture::Library library;
         LanguageModelClient model;
         LumoretViewModel vm;
-        vm.setLanguageModel(&model);
+        vm.checker().setLanguageModel(&model);
         QVERIFY(library.open(vm, u"One.lumoretn"_s, {{u"q1"_s, PlayerFixture::typed(u"Q?"_s, u"A"_s)}}));
         Preferences::shared().setText(u"localModelURL"_s, u"http://127.0.0.1:9"_s);
         const auto screen = show(vm);
@@ -249,11 +249,11 @@ private slots:
         Preferences::shared().setText(u"localModelURL"_s, server.url().toString());
         LanguageModelClient model;
         LumoretViewModel vm;
-        vm.setLanguageModel(&model);
+        vm.checker().setLanguageModel(&model);
         QVERIFY(library.open(vm, u"Two.lumoretn"_s,
                              {{u"q1"_s, PlayerFixture::typed(u"Two plus two?"_s, u"4"_s)},
                               {u"q2"_s, PlayerFixture::typed(u"Three plus three?"_s, u"6"_s)}}));
-        vm.setShuffleQuestions(false);
+        vm.session().setShuffleQuestions(false);
         const auto screen = show(vm);
         start(*screen);
 
@@ -265,14 +265,14 @@ private slots:
             u"The answer couldn't be graded: "_s));
         QCOMPARE(screen->visibleItem(u"voiceAnswerField"_s)->property("text").toString(), u"four"_s);
         QVERIFY(screen->visibleItem(u"voiceQuestion"_s));
-        QCOMPARE(vm.resultCount(), 0);
+        QCOMPARE(vm.session().resultCount(), 0);
         shoot(screen->window, u"grading-failed"_s);
 
         server.queueContent(R"({"isCorrect": true})");
         click(screen->window, screen->visibleItem(u"voiceSubmit"_s));
         QTRY_COMPARE(screen->visibleItem(u"voiceProgress"_s)->property("text").toString(), u"Question 2 of 2"_s);
         QVERIFY(!screen->visibleItem(u"voiceGradingError"_s));
-        QCOMPARE(vm.results().first().userAnswer, u"four"_s);
+        QCOMPARE(vm.session().results().first().userAnswer, u"four"_s);
 
         type(*screen, u"six"_s);
         server.queueStatus(500);
@@ -294,11 +294,11 @@ private slots:
         Preferences::shared().setText(u"localModelURL"_s, server.url().toString());
         LanguageModelClient model;
         LumoretViewModel vm;
-        vm.setLanguageModel(&model);
+        vm.checker().setLanguageModel(&model);
         QVERIFY(library.open(vm, u"Two.lumoretn"_s,
                              {{u"q1"_s, PlayerFixture::typed(u"Two plus two?"_s, u"4"_s)},
                               {u"q2"_s, PlayerFixture::typed(u"Three plus three?"_s, u"6"_s)}}));
-        vm.setShuffleQuestions(false);
+        vm.session().setShuffleQuestions(false);
         const auto screen = show(vm);
         start(*screen);
         const auto focused = [&] { return screen->window->activeFocusItem(); };
@@ -338,7 +338,7 @@ private slots:
         server.queueContent(R"({"isCorrect": true})");
         QTest::keyClick(screen->window, Qt::Key_Return);
         QTRY_COMPARE(screen->visibleItem(u"voiceProgress"_s)->property("text").toString(), u"Question 2 of 2"_s);
-        QCOMPARE(vm.results().first().userAnswer, u"four"_s);
+        QCOMPARE(vm.session().results().first().userAnswer, u"four"_s);
         QTRY_COMPARE(focused(), field());
         QCOMPARE(field()->property("text").toString(), QString());
         server.queueContent(R"({"isCorrect": true})");
@@ -360,11 +360,11 @@ private slots:
         Preferences::shared().setText(u"localModelURL"_s, server.url().toString());
         LanguageModelClient model;
         LumoretViewModel vm;
-        vm.setLanguageModel(&model);
+        vm.checker().setLanguageModel(&model);
         QVERIFY(library.open(vm, u"Two.lumoretn"_s,
                              {{u"q1"_s, PlayerFixture::typed(u"Two plus two?"_s, u"4"_s)},
                               {u"q2"_s, PlayerFixture::typed(u"Three plus three?"_s, u"6"_s)}}));
-        vm.setShuffleQuestions(false);
+        vm.session().setShuffleQuestions(false);
         qunsetenv("LUMORET_TTS_ENGINE");
         FakeSpeechEngines engines(
             {u"flite=failed:"_s, u"speechd=failed:Connection to speech-dispatcher failed"_s});
@@ -413,7 +413,7 @@ private slots:
         Preferences::shared().setText(u"localModelURL"_s, server.url().toString());
         LanguageModelClient model;
         LumoretViewModel vm;
-        vm.setLanguageModel(&model);
+        vm.checker().setLanguageModel(&model);
         QVERIFY(library.open(vm, u"One.lumoretn"_s, {{u"q1"_s, PlayerFixture::typed(u"Q?"_s, u"A"_s)}}));
         VoiceAudio::setInputFile(QString());
         const auto screen = show(vm);

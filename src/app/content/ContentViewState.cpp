@@ -51,7 +51,8 @@ ContentViewState::ContentViewState(QObject *parent)
 {
     connect(&m_prefs, &Preferences::valueChanged, this, &ContentViewState::onPreferenceChanged);
     connect(&AppNotifications::shared(), &AppNotifications::switchTabRequested, this, &ContentViewState::handleSwitchTab);
-    connect(&AppNotifications::shared(), &AppNotifications::filesChanged, this, [this] { vm()->loadFiles(); });
+    connect(&AppNotifications::shared(), &AppNotifications::filesChanged, this,
+            [this] { vm()->library().loadFiles(); });
     connect(m_content, &ContentView::showDebugEverythingChanged, this, &ContentViewState::showDebugEverythingChanged);
     connect(m_content, &ContentView::explorerRequested, this, &ContentViewState::explorerRequested);
 
@@ -70,11 +71,11 @@ ContentViewState::ContentViewState(QObject *parent)
     });
     LumoretViewModel *model = vm();
     connect(model, &LumoretViewModel::libraryBusyChanged, this, [this] { m_library->setBusy(vm()->libraryBusy()); });
-    connect(model, &LumoretViewModel::modelAvailabilityChanged, this, &ContentViewState::settingsChanged);
-    connect(model, &LumoretViewModel::quizActiveChanged, this, &ContentViewState::quizActiveChanged);
-    for (auto signal : {&LumoretViewModel::quizActiveChanged, &LumoretViewModel::wlpModeChanged,
-                        &LumoretViewModel::selectedFileChanged})
-        connect(model, signal, this, &ContentViewState::coverChanged);
+    connect(&model->checker(), &AnswerChecker::modelAvailabilityChanged, this, &ContentViewState::settingsChanged);
+    connect(model->run(), &QuizSession::quizActiveChanged, this, &ContentViewState::quizActiveChanged);
+    for (auto signal : {&QuizSession::quizActiveChanged, &QuizSession::wlpModeChanged})
+        connect(model->run(), signal, this, &ContentViewState::coverChanged);
+    connect(model, &LumoretViewModel::selectedFileChanged, this, &ContentViewState::coverChanged);
     connect(model->setup(), &RunSetup::cramModeChanged, this, &ContentViewState::coverChanged);
     connect(this, &ContentViewState::coverChanged, m_cover, &OpenModeCoverState::changed);
     connect(this, &ContentViewState::activeModeChanged, this, &ContentViewState::coverChanged);
@@ -86,7 +87,7 @@ ContentViewState::ContentViewState(QObject *parent)
         // Only a quiz the build made opens: a failed build leaves the loaded quiz as it was, and the
         // cover must not show it under the whole library's name.
         const QString leftOut = vm()->leftOutOfMerge();
-        if (installed && vm()->wlpMode() && vm()->hasQuiz()) {
+        if (installed && vm()->session().wlpMode() && vm()->hasQuiz()) {
             setActiveMode(LibraryOpenMode{LibraryOpenMode::Kind::quiz, QString::fromLatin1(LibraryModes::WholeLibraryPath)});
             m_coverNotice = leftOut;
             emit coverChanged();
@@ -165,7 +166,7 @@ bool ContentViewState::showsActivityBanner() const
 
 bool ContentViewState::quizActive() const
 {
-    return vm()->quizActive();
+    return vm()->session().quizActive();
 }
 
 bool ContentViewState::hasLibraryBackground() const
@@ -312,7 +313,7 @@ void ContentViewState::closeActiveMode()
 void ContentViewState::closeQuizCover()
 {
     setActiveMode(std::nullopt);
-    vm()->resetQuiz();
+    vm()->session().resetQuiz();
 }
 
 void ContentViewState::closeOpenModeCover()
@@ -333,7 +334,7 @@ bool ContentViewState::ankiMode() const
 bool ContentViewState::voiceQuizEnabled() const
 {
     // Whether a user can take a voice quiz is no A/B matter: the model is all it needs.
-    return vm()->modelAvailable();
+    return vm()->checker().modelAvailable();
 }
 
 bool ContentViewState::teacherMode() const

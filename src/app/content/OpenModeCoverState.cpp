@@ -12,25 +12,26 @@ QString OpenModeCoverState::title() const
     if (!mode)
         return {};
     const QString file = m_state.vm()->selectedFile();
-    return LibraryOpenMode::coverTitle(mode->kind, m_state.vm()->wlpMode(),
+    return LibraryOpenMode::coverTitle(mode->kind, m_state.vm()->session().wlpMode(),
                                        file.isEmpty() ? QString() : LibraryScreenState::displayName(file));
 }
 
 bool OpenModeCoverState::showsDone() const
 {
     LumoretViewModel *vm = m_state.vm();
-    return LibraryOpenMode::quizCoverShowsDone(vm->quizActive(), QuizLeaving::allowed(vm), m_state.teacherMode());
+    return LibraryOpenMode::quizCoverShowsDone(vm->session().quizActive(), QuizLeaving::allowed(vm->run()),
+                                               m_state.teacherMode());
 }
 
 bool OpenModeCoverState::showsExit() const
 {
-    return LibraryOpenMode::quizCoverShowsExit(m_state.vm()->quizActive(), m_state.teacherMode());
+    return LibraryOpenMode::quizCoverShowsExit(m_state.vm()->session().quizActive(), m_state.teacherMode());
 }
 
 bool OpenModeCoverState::dismissible() const
 {
     const auto mode = m_state.activeMode();
-    return !mode || LibraryOpenMode::coverDismissible(mode->kind, m_state.vm()->quizActive());
+    return !mode || LibraryOpenMode::coverDismissible(mode->kind, m_state.vm()->session().quizActive());
 }
 
 bool OpenModeCoverState::teacherShowAnswers() const

@@ -43,7 +43,7 @@ ApplicationWindow {
         vm: mainViewModel
         // A quiz run from the Library section is the tabbed root's, not this model's. The section's screen
         // is Lumoret.Content's, a module above this one, so its type stays unnamed here.
-        quizRunning: mainViewModel.quizActive || (librarySection.item !== null && librarySection.item.state.quizActive) // qmllint disable type
+        quizRunning: mainViewModel.run.quizActive || (librarySection.item !== null && librarySection.item.state.quizActive) // qmllint disable type
     }
     MacRootView { id: rootView }
     // Live classes: the student's invitation alert and cover, whichever section is shown.

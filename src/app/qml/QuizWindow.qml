@@ -230,7 +230,7 @@ ApplicationWindow {
         onClosed: content.showHTMLPreview = false
         contentItem: Loader {
             active: htmlPreview.visible
-            sourceComponent: HTMLCodePreview { html: content.vm.userAnswer }
+            sourceComponent: HTMLCodePreview { html: content.vm.run.userAnswer }
         }
         footer: DialogButtonBox {
             Button {

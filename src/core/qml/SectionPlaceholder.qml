@@ -47,7 +47,7 @@ Pane {
             textFormat: Text.PlainText
             text: placeholder.detail.length > 0 ? placeholder.detail
                 : placeholder.viewModel && placeholder.viewModel.hasQuiz
-                  ? qsTr("%n question(s)", "", placeholder.viewModel.questionCount) : ""
+                  ? qsTr("%n question(s)", "", placeholder.viewModel.run.questionCount) : ""
         }
         AccentButton {
             objectName: "placeholderDone"

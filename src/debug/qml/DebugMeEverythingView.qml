@@ -201,7 +201,7 @@ Page {
     Component {
         id: trophiesPage
         DebugTrophiesView {
-            viewModel: debugView.debug.viewModel
+            pointsLedger: debugView.debug.ledger
             onCloseRequested: stack.pop()
         }
     }

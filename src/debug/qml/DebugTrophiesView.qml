@@ -7,16 +7,16 @@ import QtQuick.Layouts
 import Lumoret.Core
 import Lumoret.Debug
 
-// "Debug Trophies": sets the view model's points (typed, or in steps of 100) and forces trophies on or
+// "Debug Trophies": sets the ledger's points (typed, or in steps of 100) and forces trophies on or
 // off, or back to following the points.
 Page {
     id: trophiesView
     objectName: "debugTrophiesView"
 
-    property LumoretViewModel viewModel
+    property PointsLedger pointsLedger
     readonly property DebugTrophies trophies: DebugTrophies {
         id: ledger
-        ledger: trophiesView.viewModel ? trophiesView.viewModel.ledger : null
+        ledger: trophiesView.pointsLedger
     }
     signal closeRequested()
 

@@ -23,12 +23,12 @@ Frame {
         TextArea {
             id: area
             objectName: "answerField"
-            text: root.viewModel.userAnswer
+            text: root.viewModel.run.userAnswer
             placeholderText: root.placeholder
             wrapMode: TextEdit.Wrap
             font.family: root.monospace ? "monospace" : font.family
             background: null
-            onTextChanged: if (text !== root.viewModel.userAnswer) root.viewModel.userAnswer = text
+            onTextChanged: if (text !== root.viewModel.run.userAnswer) root.viewModel.run.userAnswer = text
             Keys.onReturnPressed: event => root.returnPressed(event)
             Keys.onEnterPressed: event => root.returnPressed(event)
         }

@@ -57,7 +57,7 @@ Popup {
             Layout.fillHeight: true
             sourceComponent: HTMLCodePreview {
                 objectName: "htmlPreview"
-                html: root.opened ? root.viewModel.userAnswer : ""
+                html: root.opened ? root.viewModel.run.userAnswer : ""
             }
         }
     }

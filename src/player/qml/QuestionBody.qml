@@ -168,10 +168,10 @@ ColumnLayout {
             id: field
             objectName: "answerField"
             placeholderText: qsTr(root.question.placeholder)
-            text: root.viewModel.userAnswer
+            text: root.viewModel.run.userAnswer
             implicitWidth: 300
             font.pixelSize: root.simple ? 20 : 15
-            onTextEdited: root.viewModel.userAnswer = text
+            onTextEdited: root.viewModel.run.userAnswer = text
             onAccepted: root.player.answerFeedback()
             EnterKey.type: Qt.EnterKeyDone
         }
@@ -218,7 +218,7 @@ ColumnLayout {
             }
             Button {
                 objectName: "runButton"
-                enabled: root.viewModel.userAnswer.trim().length > 0
+                enabled: root.viewModel.run.userAnswer.trim().length > 0
                 Layout.alignment: Qt.AlignHCenter
                 contentItem: RowLayout {
                     spacing: 6
@@ -239,7 +239,7 @@ ColumnLayout {
             Component.onCompleted: appeared = true
             // Each new question runs the rows' entrance again.
             Connections {
-                target: root.viewModel
+                target: root.viewModel.run
                 function onCurrentIndexChanged() {
                     options.appeared = false
                     Qt.callLater(() => options.appeared = true) // qmllint disable type
@@ -252,7 +252,7 @@ ColumnLayout {
                     id: option
                     required property int index
                     required property string modelData
-                    readonly property bool chosen: root.viewModel.userAnswer === modelData
+                    readonly property bool chosen: root.viewModel.run.userAnswer === modelData
                     objectName: "option_" + index
                     text: MenuText.escaped(modelData)
                     readonly property bool checkShown: chosen && root.player.looks.engagement

@@ -38,7 +38,7 @@ Pane {
     }
     function leaveNow() {
         if (root.viewModel)
-            root.viewModel.resetQuiz()
+            root.viewModel.run.resetQuiz()
         root.quizLeft()
     }
 
@@ -57,7 +57,7 @@ Pane {
             id: backdrop
             objectName: "quizBackdrop"
             anchors.fill: parent
-            active: quizPlayer.looks.showLibraryBackground && root.viewModel && root.viewModel.quizStarted
+            active: quizPlayer.looks.showLibraryBackground && root.viewModel && root.viewModel.run.quizStarted
             sourceComponent: root.backgroundComponent
         }
     }
@@ -71,7 +71,7 @@ Pane {
         id: screen
         objectName: "quizTabScreen"
         anchors.fill: parent
-        sourceComponent: root.viewModel && root.viewModel.quizStarted
+        sourceComponent: root.viewModel && root.viewModel.run.quizStarted
                          ? running
                          : (quizPlayer.looks.simpleMode ? startCard : setup)
     }

@@ -224,7 +224,7 @@ FocusScope {
                     // With the engagement look each new question moves in from the trailing edge, fading in,
                     // while a picture of the one before moves out towards the leading edge, fading out.
                     Connections {
-                        target: root.viewModel
+                        target: root.viewModel.run
                         enabled: root.player.looks.engagement
                         function onCurrentIndexChanged() {
                             cardOut.complete()
@@ -303,7 +303,7 @@ FocusScope {
                     }
                     Button {
                         objectName: "skipQuestion"
-                        visible: !root.viewModel.gradingPending
+                        visible: !root.viewModel.run.gradingPending
                         flat: true
                         text: qsTr("Skip Question")
                         font.capitalization: Font.MixedCase
@@ -332,7 +332,7 @@ FocusScope {
                     }
                     BusyIndicator {
                         objectName: "gradingIndicator"
-                        running: root.viewModel.gradingPending
+                        running: root.viewModel.run.gradingPending
                         visible: running
                         implicitWidth: 32
                         implicitHeight: 32

@@ -55,7 +55,7 @@ Item {
             text: qsTr("Start! 🚀")
             font.pixelSize: 26
             font.bold: true
-            enabled: root.viewModel.questionCount > 0
+            enabled: root.viewModel.run.questionCount > 0
             topPadding: 18
             bottomPadding: 18
             Layout.fillWidth: true

@@ -11,10 +11,10 @@ Pane {
     id: trophiesView
     objectName: "trophiesView"
 
-    property LumoretViewModel viewModel
+    property PointsLedger ledger
     readonly property TrophiesScreen screen: TrophiesScreen {
         id: screen
-        ledger: trophiesView.viewModel ? trophiesView.viewModel.ledger : null
+        ledger: trophiesView.ledger
     }
 
     padding: 0

@@ -17,7 +17,7 @@ Item {
 
     required property LumoretViewModel vm
     // Whether this window runs a quiz: its view model's, or (the main window) also the Library section's.
-    property bool quizRunning: vm.quizActive
+    property bool quizRunning: vm.run.quizActive
     readonly property QuizShareService share: QuizShareService
 
     Component.onCompleted: share.start()
@@ -42,7 +42,7 @@ Item {
     }
     Connections {
         target: AppNotifications
-        function onFilesChanged() { sheets.vm.loadFiles() }
+        function onFilesChanged() { sheets.vm.browser.loadFiles() }
     }
 
     // The alerts are made the first time they show: most runs never meet them, and a popup builds its

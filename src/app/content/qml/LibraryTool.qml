@@ -27,7 +27,7 @@ Item {
         voiceQuizEnabled: tool.state.voiceQuizEnabled
         subjectQuiz: tool.state.subjectQuiz
         statsComponent: Component { StatsView {} }
-        trophiesComponent: Component { TrophiesView { viewModel: tool.state.vm } }
+        trophiesComponent: Component { TrophiesView { ledger: tool.state.vm.ledger } }
         backgroundComponent: Component { LibraryBackgroundView {} }
         onSendToNearbyRequested: (path) => sendQuizSheet.sheet().file = path
     }

@@ -218,7 +218,7 @@ Page {
         case ContentViewState.PlannerTag:
             return screen("qrc:/Lumoret/Planner/PlannerView.qml", { vm: root.state.vm })
         case ContentViewState.TrophiesTag:
-            return screen("qrc:/Lumoret/Progress/TrophiesView.qml", { viewModel: root.state.vm })
+            return screen("qrc:/Lumoret/Progress/TrophiesView.qml", { ledger: root.state.vm.ledger })
         case ContentViewState.ConverterTag:
             return screen("qrc:/Lumoret/Converter/ConverterScreen.qml")
         case ContentViewState.WebBuilderTag:
