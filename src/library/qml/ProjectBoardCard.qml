@@ -24,7 +24,7 @@ ItemDelegate {
     function showMenu(x, y) {
         if (!menu)
             return
-        const shown = menu.createObject(card)
+        const shown = menu.createObject(card) as Menu
         shown.closed.connect(shown.destroy)
         shown.popup(card, x, y)
     }

@@ -19,7 +19,7 @@ Item {
     required property string itemCountText
     required property LibraryScreenState state
     // The family the style gives its labels; the grid reads it once for all its cards.
-    property string fontFamily: Qt.application.font.family
+    property string fontFamily: Application.font.family
     readonly property bool down: mouse.pressed && mouse.pressedButtons & Qt.LeftButton
     readonly property bool hovered: mouse.containsMouse
 
@@ -38,7 +38,7 @@ Item {
     onClicked: state.openProjectBoard(path)
 
     function showMenu(x, y) {
-        const shown = projectMenu.createObject(card, {state: card.state, path: card.path, name: card.name})
+        const shown = projectMenu.createObject(card, {state: card.state, path: card.path, name: card.name}) as Menu
         shown.closed.connect(shown.destroy)
         shown.popup(card, x, y)
     }
