@@ -136,12 +136,15 @@ GridView {
             const shown = card.item as Item
             if (!shown)
                 return
+            const quiz = shown as QuizCard
+            const folder = shown as FolderCard
+            const project = shown as ProjectCard
             if (cell.isQuiz)
-                (shown as QuizCard).menuRequested(shown.width / 2, shown.height / 2)
-            else if (shown as FolderCard)
-                (shown as FolderCard).showMenu()
-            else if (shown as ProjectCard)
-                (shown as ProjectCard).showMenu(shown.width / 2, shown.height / 2)
+                quiz.menuRequested(shown.width / 2, shown.height / 2)
+            else if (folder)
+                folder.showMenu()
+            else if (project)
+                project.showMenu(shown.width / 2, shown.height / 2)
         }
 
         width: grid.cellWidth

@@ -308,8 +308,9 @@ Page {
                     keysPending = false
                     const browsing = library.state.libraryContent === LibraryContent.Grid
                                      || library.state.libraryContent === LibraryContent.List
+                    const shown = item as Item
                     if (browsing && !search.activeFocus)
-                        (item as Item).forceActiveFocus()
+                        shown.forceActiveFocus()
                 }
             }
             // The grid needs room for two columns of cards. Before the first layout the width is 0: judged then,
@@ -486,7 +487,8 @@ Page {
         active: false
         function openFor(path) {
             active = true
-            (item as OpenOptionsDialog).openFor(path)
+            const dialog = item as OpenOptionsDialog
+            dialog.openFor(path)
         }
         sourceComponent: OpenOptionsDialog {
             state: library.state
