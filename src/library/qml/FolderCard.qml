@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Templates as T
 import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Lumoret.Core
@@ -38,7 +39,7 @@ Item {
     // At the mouse pointer.
     function showMenu() {
         const shown = folderMenu.createObject(card, {folder: card.folder, library: card.library,
-                                                     folderAlerts: card.folderAlerts}) as Menu
+                                                     folderAlerts: card.folderAlerts}) as T.Menu
         shown.closed.connect(shown.destroy)
         shown.popup()
     }

@@ -2,6 +2,7 @@
 // and Qt 6.4 refuses to make a bound component in a Loader.
 // qmllint disable unqualified
 import QtQuick
+import QtQuick.Templates as T
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import Lumoret.Core
@@ -157,7 +158,7 @@ GridView {
             // The grid keeps the keys: a card that took them by Tab or click would take Space from the grid and
             // send Tab through every card made beyond the view.
             onLoaded: {
-                const control = item as Control
+                const control = item as T.Control
                 if (control)
                     control.focusPolicy = Qt.NoFocus
             }

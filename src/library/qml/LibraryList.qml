@@ -2,6 +2,7 @@
 // and Qt 6.4 refuses to make a bound component in a Loader.
 // qmllint disable unqualified
 import QtQuick
+import QtQuick.Templates as T
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
@@ -241,7 +242,7 @@ ListView {
                 onClicked: list.state.openFolder(entry.path)
                 onPressAndHold: row.showFolderMenu(width / 2, height / 2)
                 function showFolderMenu(x, y) {
-                    const shown = folderMenu.createObject(row) as Menu
+                    const shown = folderMenu.createObject(row) as T.Menu
                     shown.closed.connect(shown.destroy)
                     shown.popup(row, x, y)
                 }

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Templates as T
 import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Lumoret.Core
@@ -38,7 +39,7 @@ Item {
     onClicked: state.openProjectBoard(path)
 
     function showMenu(x, y) {
-        const shown = projectMenu.createObject(card, {state: card.state, path: card.path, name: card.name}) as Menu
+        const shown = projectMenu.createObject(card, {state: card.state, path: card.path, name: card.name}) as T.Menu
         shown.closed.connect(shown.destroy)
         shown.popup(card, x, y)
     }
