@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
@@ -29,7 +31,10 @@ ColumnLayout {
     }
     component ChoiceRow: ListView {
         id: choices
+        property string file
         property int choice
+        // The symbol choices rather than colour swatches.
+        property bool symbols: false
         Layout.fillWidth: true
         Layout.preferredHeight: 36
         orientation: ListView.Horizontal
@@ -38,14 +43,14 @@ ColumnLayout {
         rightMargin: 2
         clip: true
         boundsBehavior: Flickable.StopAtBounds
-        model: CardChoiceModel { file: panel.file; choice: choices.choice }
+        model: CardChoiceModel { id: choiceModel; file: choices.file; choice: choices.choice }
         delegate: AbstractButton {
             id: cell
             required property int index
             required property color color
             required property string symbolName
             required property bool marked
-            readonly property bool isSymbol: choices.choice === panel.symbolChoice
+            readonly property bool isSymbol: choices.symbols
             objectName: isSymbol ? "symbolCell" : "colorSwatch"
             width: isSymbol ? 36 : 28
             height: isSymbol ? 36 : 28
@@ -63,16 +68,16 @@ ColumnLayout {
                 symbol: cell.symbolName
                 size: 20
             }
-            onClicked: choices.model.choose(index)
+            onClicked: choiceModel.choose(cell.index)
         }
     }
 
     Caption { text: qsTr("Color") }
-    ChoiceRow { objectName: "firstColorRow"; choice: panel.firstColorChoice }
+    ChoiceRow { objectName: "firstColorRow"; file: panel.file; choice: panel.firstColorChoice }
     Caption { text: qsTr("Secondary Color") }
-    ChoiceRow { objectName: "secondColorRow"; choice: panel.secondColorChoice }
+    ChoiceRow { objectName: "secondColorRow"; file: panel.file; choice: panel.secondColorChoice }
     Caption { text: qsTr("Symbol") }
-    ChoiceRow { objectName: "symbolRow"; choice: panel.symbolChoice }
+    ChoiceRow { objectName: "symbolRow"; file: panel.file; choice: panel.symbolChoice; symbols: true }
     RowLayout {
         Layout.fillWidth: true
         Caption { text: qsTr("Tags") }
@@ -122,7 +127,7 @@ ColumnLayout {
                 fillOpacity: chip.fillOpacity
                 textColor: chip.textColor
             }
-            onClicked: panel.tags.toggle(panel.file, tagId)
+            onClicked: panel.tags.toggle(panel.file, chip.tagId)
         }
     }
 }

@@ -27,13 +27,13 @@ AlertDialog {
         }
     }
 
-    Button { text: qsTr("Cancel"); flat: true; DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
+    Button { text: qsTr("Cancel"); flat: true; DialogButtonBox.buttonRole: DialogButtonBox.RejectRole } // qmllint disable type
     Button {
         objectName: "confirmDeleteFolder"
         text: qsTr("Delete")
         flat: true
         Material.foreground: Material.Red
-        DialogButtonBox.buttonRole: DialogButtonBox.DestructiveRole
+        DialogButtonBox.buttonRole: DialogButtonBox.DestructiveRole // qmllint disable type
         onClicked: {
             if (alert.model)
                 alert.model.confirm()

@@ -1,3 +1,6 @@
+// Its sheets' components reach this file's ids, which qmllint only follows with ComponentBehavior: Bound,
+// and Qt 6.4 refuses to make a bound component in a Loader.
+// qmllint disable unqualified
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
@@ -16,13 +19,14 @@ Item {
 
     component NameAlert: Dialog {
         id: alert
-        property alias field: nameField
+        property alias folderName: nameField.text
         property string message
         property string failure
         property string submitTitle
         property string submitName
         // "Create"/"Rename" or Return in the field; the state closes the alert when the name is taken.
         signal submitted
+        signal folderNameEdited()
         parent: Overlay.overlay
         anchors.centerIn: parent
         width: Math.min(parent ? parent.width - 48 : 360, 360)
@@ -63,15 +67,16 @@ Item {
                 Layout.fillWidth: true
                 placeholderText: qsTr("Folder Name")
                 selectByMouse: true
+                onTextEdited: alert.folderNameEdited()
                 onAccepted: alert.submitted()
             }
         }
         footer: DialogButtonBox {
-            Button { text: qsTr("Cancel"); flat: true; DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
+            Button { text: qsTr("Cancel"); flat: true; DialogButtonBox.buttonRole: DialogButtonBox.RejectRole } // qmllint disable type
             AccentButton {
                 objectName: alert.submitName
                 text: alert.submitTitle
-                DialogButtonBox.buttonRole: DialogButtonBox.ActionRole
+                DialogButtonBox.buttonRole: DialogButtonBox.ActionRole // qmllint disable type
                 onClicked: alert.submitted()
             }
         }
@@ -85,8 +90,8 @@ Item {
             title: qsTr("New Folder")
             message: qsTr("Enter a name for the new folder.")
             visible: alerts.folderAlerts.showNewFolderAlert
-            field.text: alerts.folderAlerts.newFolderName
-            field.onTextEdited: alerts.folderAlerts.newFolderName = field.text
+            folderName: alerts.folderAlerts.newFolderName
+            onFolderNameEdited: alerts.folderAlerts.newFolderName = folderName
             failure: alerts.folderAlerts.failure
             submitTitle: qsTr("Create")
             submitName: "createFolder"
@@ -101,8 +106,8 @@ Item {
             objectName: "renameFolderAlert"
             title: qsTr("Rename Folder")
             visible: alerts.folderAlerts.renameFolderTarget.length > 0
-            field.text: alerts.folderAlerts.renameFolderName
-            field.onTextEdited: alerts.folderAlerts.renameFolderName = field.text
+            folderName: alerts.folderAlerts.renameFolderName
+            onFolderNameEdited: alerts.folderAlerts.renameFolderName = folderName
             failure: alerts.folderAlerts.failure
             submitTitle: qsTr("Rename")
             submitName: "renameFolder"

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Templates as T
 import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Lumoret.Core
@@ -16,7 +17,7 @@ Item {
     required property FolderAlertState folderAlerts
     property bool useGlass: false
     // The family the style gives its labels; the grid reads it once for all its cards.
-    property string fontFamily: Qt.application.font.family
+    property string fontFamily: Application.font.family
     readonly property string text: LibraryPlaces.folderName(folder)
     readonly property bool down: mouse.pressed && mouse.pressedButtons & Qt.LeftButton
     readonly property bool hovered: mouse.containsMouse
@@ -38,7 +39,7 @@ Item {
     // At the mouse pointer.
     function showMenu() {
         const shown = folderMenu.createObject(card, {folder: card.folder, library: card.library,
-                                                     folderAlerts: card.folderAlerts})
+                                                     folderAlerts: card.folderAlerts}) as T.Menu
         shown.closed.connect(shown.destroy)
         shown.popup()
     }

@@ -1,4 +1,8 @@
+// Its Loaders' components reach this file's ids, which qmllint only follows with ComponentBehavior: Bound,
+// and Qt 6.4 refuses to make a bound component in a Loader.
+// qmllint disable unqualified
 import QtQuick
+import QtQuick.Templates as T
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import Lumoret.Core
@@ -69,8 +73,9 @@ GridView {
     }
 
     function activateCurrent() {
+        // The cards are this file's unnamed delegate, so the current one is read untyped.
         if (currentItem)
-            currentItem.activate()
+            currentItem.activate() // qmllint disable type
     }
     // The keyboard's place shows as soon as the grid has the keys, not only after the first arrow.
     function markFirst() {
@@ -86,7 +91,7 @@ GridView {
     }
     Keys.onPressed: (event) => {
         if (grid.opensMenu(event) && currentItem) {
-            currentItem.openMenu()
+            currentItem.openMenu() // qmllint disable type
             event.accepted = true
         } else if ((event.key === Qt.Key_Home || event.key === Qt.Key_End) && count > 0) {
             // The first or the last card, brought into view.
@@ -99,8 +104,8 @@ GridView {
     Keys.onEnterPressed: activateCurrent()
     Keys.onSpacePressed: activateCurrent()
     Keys.onDeletePressed: {
-        if (currentItem && currentItem.isQuiz)
-            grid.state.deleteQuiz(currentItem.path)
+        if (currentItem && currentItem.isQuiz) // qmllint disable type
+            grid.state.deleteQuiz(currentItem.path) // qmllint disable type
     }
 
     delegate: Item {
@@ -129,13 +134,18 @@ GridView {
 
         // The menu a right click opens, at the card's centre.
         function openMenu() {
-            const shown = card.item
+            const shown = card.item as Item
             if (!shown)
                 return
+            const quiz = shown as QuizCard
+            const folder = shown as FolderCard
+            const project = shown as ProjectCard
             if (cell.isQuiz)
-                shown.menuRequested(shown.width / 2, shown.height / 2)
-            else if (typeof shown.showMenu === "function")
-                shown.showMenu(shown.width / 2, shown.height / 2)
+                quiz.menuRequested(shown.width / 2, shown.height / 2)
+            else if (folder)
+                folder.showMenu()
+            else if (project)
+                project.showMenu(shown.width / 2, shown.height / 2)
         }
 
         width: grid.cellWidth
@@ -147,7 +157,11 @@ GridView {
             anchors.margins: grid.state.looks.gridSpacing / 2
             // The grid keeps the keys: a card that took them by Tab or click would take Space from the grid and
             // send Tab through every card made beyond the view.
-            onLoaded: if (item.focusPolicy !== undefined) item.focusPolicy = Qt.NoFocus
+            onLoaded: {
+                const control = item as T.Control
+                if (control)
+                    control.focusPolicy = Qt.NoFocus
+            }
             sourceComponent: {
                 switch (cell.kind) {
                 case "file":

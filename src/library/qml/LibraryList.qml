@@ -1,4 +1,8 @@
+// Its Loaders' components reach this file's ids, which qmllint only follows with ComponentBehavior: Bound,
+// and Qt 6.4 refuses to make a bound component in a Loader.
+// qmllint disable unqualified
 import QtQuick
+import QtQuick.Templates as T
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
@@ -57,11 +61,12 @@ ListView {
     onCountChanged: markFirst()
     Keys.onUpPressed: step(-1)
     Keys.onDownPressed: step(1)
-    Keys.onReturnPressed: if (currentItem) currentItem.activate()
-    Keys.onEnterPressed: if (currentItem) currentItem.activate()
+    // The rows are this file's unnamed delegate, so the current one is read untyped.
+    Keys.onReturnPressed: if (currentItem) currentItem.activate() // qmllint disable type
+    Keys.onEnterPressed: if (currentItem) currentItem.activate() // qmllint disable type
     Keys.onDeletePressed: {
-        if (currentItem && currentItem.isQuiz)
-            list.state.deleteQuiz(currentItem.path)
+        if (currentItem && currentItem.isQuiz) // qmllint disable type
+            list.state.deleteQuiz(currentItem.path) // qmllint disable type
     }
     // The keys that open the menu of what has the keyboard: the Menu key and Shift+F10.
     function opensMenu(event) {
@@ -237,7 +242,7 @@ ListView {
                 onClicked: list.state.openFolder(entry.path)
                 onPressAndHold: row.showFolderMenu(width / 2, height / 2)
                 function showFolderMenu(x, y) {
-                    const shown = folderMenu.createObject(row)
+                    const shown = folderMenu.createObject(row) as T.Menu
                     shown.closed.connect(shown.destroy)
                     shown.popup(row, x, y)
                 }

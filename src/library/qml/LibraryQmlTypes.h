@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BoardFilePreview.h"
 #include "CardChoiceModel.h"
 #include "LibraryContent.h"
 #include "LibraryListModel.h"
@@ -84,6 +85,15 @@ struct ProjectBoardModelForeign
     Q_GADGET
     QML_FOREIGN(ProjectBoardModel)
     QML_NAMED_ELEMENT(ProjectBoardModel)
+};
+
+// The board's file preview, so QML reads its properties by type.
+struct BoardFilePreviewForeign
+{
+    Q_GADGET
+    QML_FOREIGN(BoardFilePreview)
+    QML_NAMED_ELEMENT(BoardFilePreview)
+    QML_UNCREATABLE("The preview belongs to its project board.")
 };
 
 struct QuizPickListModelForeign

@@ -1,3 +1,6 @@
+// Its Loaders' components reach this file's ids, which qmllint only follows with ComponentBehavior: Bound,
+// and Qt 6.4 refuses to make a bound component in a Loader.
+// qmllint disable unqualified
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
@@ -34,7 +37,8 @@ Page {
 
     font.capitalization: Font.MixedCase
     // Dark text and icons would vanish on a dark backdrop: the whole tab, its menus included, turns dark.
-    Material.theme: backdrop.item && backdrop.item.wantsLightText ? Material.Dark : undefined
+    // The backdrop is the settings' view, handed in as a component: the library does not import its type.
+    Material.theme: backdrop.item && backdrop.item.wantsLightText ? Material.Dark : undefined // qmllint disable type
     background: Rectangle {
         color: AppTheme.colors(library.Material.theme === Material.Dark).libraryBackground
         Loader {
@@ -304,8 +308,9 @@ Page {
                     keysPending = false
                     const browsing = library.state.libraryContent === LibraryContent.Grid
                                      || library.state.libraryContent === LibraryContent.List
+                    const shown = item as Item
                     if (browsing && !search.activeFocus)
-                        item.forceActiveFocus()
+                        shown.forceActiveFocus()
                 }
             }
             // The grid needs room for two columns of cards. Before the first layout the width is 0: judged then,
@@ -482,13 +487,14 @@ Page {
         active: false
         function openFor(path) {
             active = true
-            item.openFor(path)
+            const dialog = item as OpenOptionsDialog
+            dialog.openFor(path)
         }
         sourceComponent: OpenOptionsDialog {
             state: library.state
             ankiMode: library.ankiMode
             voiceEnabled: library.voiceQuizEnabled
-            onClosed: Qt.callLater(() => { openOptions.active = false })
+            onClosed: Qt.callLater(() => { openOptions.active = false }) // qmllint disable type
             onSendToNearbyChosen: (path) => library.sendToNearbyRequested(path)
         }
     }
@@ -560,7 +566,7 @@ Page {
             file: mover.file
             viewModel: library.vm
             Component.onCompleted: open()
-            onClosed: Qt.callLater(() => { mover.active = false })
+            onClosed: Qt.callLater(() => { mover.active = false }) // qmllint disable type
         }
     }
 

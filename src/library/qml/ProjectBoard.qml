@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
@@ -41,8 +43,8 @@ Page {
         onOpenExternallyRequested: url => Qt.openUrlExternally(url)
         // A file or an address goes to the share menu; a text never does, it would be read as a path.
         onShareChanged: {
-            if (shareUrl.toString().length > 0) {
-                fileShare.items = [shareUrl.toString()]
+            if (shareUrl.toString().length > 0) { // qmllint disable type
+                fileShare.items = [shareUrl.toString()] // qmllint disable type
                 fileShare.popup()
             } else if (shareText.length > 0) {
                 textShare.popup()
@@ -109,7 +111,7 @@ Page {
     component SectionTitle: Label {
         font.pixelSize: 17
         font.weight: Font.DemiBold
-        color: board.Material.secondaryTextColor
+        color: Material.secondaryTextColor
     }
 
     component DeleteEntry: MenuItem {
@@ -177,9 +179,9 @@ Page {
                             required property bool isLink
                             required property string linkId
                             objectName: "linkCard"
-                            visible: isLink
+                            visible: linkCard.isLink
                             width: board.cellWidth
-                            onClicked: boardModel.openLink(linkId)
+                            onClicked: boardModel.openLink(linkCard.linkId)
                             menu: Component {
                                 FittedMenu {
                                     MenuItem {
@@ -216,9 +218,9 @@ Page {
                             required property string path
                             required property bool opensStudy
                             objectName: "fileCard"
-                            visible: !isLink
+                            visible: !fileCard.isLink
                             width: board.cellWidth
-                            onClicked: boardModel.openItem(path)
+                            onClicked: boardModel.openItem(fileCard.path)
                             menu: Component {
                                 FittedMenu {
                                     MenuItem {
@@ -316,14 +318,14 @@ Page {
         Button {
             text: qsTr("Cancel")
             flat: true
-            DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+            DialogButtonBox.buttonRole: DialogButtonBox.RejectRole // qmllint disable type
         }
         Button {
             objectName: "confirmBoardDelete"
             text: qsTr("Delete")
             flat: true
             Material.foreground: Material.Red
-            DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+            DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole // qmllint disable type
             onClicked: boardModel.confirmDelete()
         }
     }

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Templates as T
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
@@ -24,7 +25,7 @@ ItemDelegate {
     function showMenu(x, y) {
         if (!menu)
             return
-        const shown = menu.createObject(card)
+        const shown = menu.createObject(card) as T.Menu
         shown.closed.connect(shown.destroy)
         shown.popup(card, x, y)
     }

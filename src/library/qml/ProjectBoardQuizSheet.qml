@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
@@ -65,7 +67,7 @@ Dialog {
                     }
                 }
                 onClicked: {
-                    sheet.chosen(path)
+                    sheet.chosen(row.path)
                     sheet.close()
                 }
             }

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Templates as T
 import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Lumoret.Core
@@ -19,7 +20,7 @@ Item {
     required property string itemCountText
     required property LibraryScreenState state
     // The family the style gives its labels; the grid reads it once for all its cards.
-    property string fontFamily: Qt.application.font.family
+    property string fontFamily: Application.font.family
     readonly property bool down: mouse.pressed && mouse.pressedButtons & Qt.LeftButton
     readonly property bool hovered: mouse.containsMouse
 
@@ -38,7 +39,7 @@ Item {
     onClicked: state.openProjectBoard(path)
 
     function showMenu(x, y) {
-        const shown = projectMenu.createObject(card, {state: card.state, path: card.path, name: card.name})
+        const shown = projectMenu.createObject(card, {state: card.state, path: card.path, name: card.name}) as T.Menu
         shown.closed.connect(shown.destroy)
         shown.popup(card, x, y)
     }

@@ -1,4 +1,8 @@
+// Its swipe action reaches this file's ids, which qmllint only follows with ComponentBehavior: Bound, and
+// Qt 6.4's SwipeDelegate makes its actions in a context of their own, where a bound component is refused.
+// qmllint disable unqualified
 import QtQuick
+import QtQuick.Templates as T
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
@@ -40,7 +44,7 @@ SwipeDelegate {
     }
 
     function showMenu(x, y) {
-        const shown = projectMenu.createObject(row, {state: row.state, path: row.path, name: row.name})
+        const shown = projectMenu.createObject(row, {state: row.state, path: row.path, name: row.name}) as T.Menu
         shown.closed.connect(shown.destroy)
         shown.popup(row, x, y)
     }

@@ -1,3 +1,6 @@
+// Its Loaders' components reach this file's ids, which qmllint only follows with ComponentBehavior: Bound,
+// and Qt 6.4 refuses to make a bound component in a Loader.
+// qmllint disable unqualified
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
@@ -65,11 +68,11 @@ Item {
                 }
             }
             footer: DialogButtonBox {
-                Button { text: qsTr("Cancel"); flat: true; DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
+                Button { text: qsTr("Cancel"); flat: true; DialogButtonBox.buttonRole: DialogButtonBox.RejectRole } // qmllint disable type
                 AccentButton {
                     objectName: "submitProjectName"
                     text: nameAlert.model ? nameAlert.model.submitTitle : ""
-                    DialogButtonBox.buttonRole: DialogButtonBox.ActionRole
+                    DialogButtonBox.buttonRole: DialogButtonBox.ActionRole // qmllint disable type
                     onClicked: nameAlert.submit()
                 }
             }
@@ -137,14 +140,14 @@ Item {
             Button {
                 text: qsTr("Cancel")
                 flat: true
-                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole // qmllint disable type
             }
             Button {
                 objectName: "confirmProjectDelete"
                 text: qsTr("Delete")
                 flat: true
                 Material.foreground: Material.Red
-                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole // qmllint disable type
                 onClicked: sheets.state.projects.confirmDelete()
             }
         }

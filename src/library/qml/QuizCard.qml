@@ -1,3 +1,6 @@
+// Its Loader's component reaches this file's ids, which qmllint only follows with ComponentBehavior: Bound,
+// and Qt 6.4 refuses to make a bound component in a Loader.
+// qmllint disable unqualified
 import QtQuick
 import QtQuick.Controls.Material
 import Lumoret.Core
@@ -19,7 +22,7 @@ Item {
     // The keyboard's place in the grid.
     property bool current: false
     // The family the style gives its labels; the grid reads it once for all its cards.
-    property string fontFamily: Qt.application.font.family
+    property string fontFamily: Application.font.family
     readonly property real padding: 10
     readonly property real leftPadding: padding
     readonly property real availableWidth: Math.max(0, width - 2 * padding)

@@ -1,3 +1,6 @@
+// Its Loader's component reaches this file's ids, which qmllint only follows with ComponentBehavior: Bound,
+// and Qt 6.4 refuses to make a bound component in a Loader.
+// qmllint disable unqualified
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
@@ -134,7 +137,7 @@ Dialog {
                 Button {
                     text: qsTr("OK")
                     flat: true
-                    DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+                    DialogButtonBox.buttonRole: DialogButtonBox.RejectRole // qmllint disable type
                 }
             }
         }

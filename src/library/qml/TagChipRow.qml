@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 
@@ -46,7 +48,8 @@ Row {
         model: row.tags.slice(0, row.fittingCount)
         TagChip {
             required property var modelData
-            anchors.verticalCenter: parent.verticalCenter
+            // Bound, the chip is made before the row takes it.
+            anchors.verticalCenter: parent ? parent.verticalCenter : undefined
             name: modelData.name
             tagColor: modelData.color
             maximumWidth: row.chipWidthLimit

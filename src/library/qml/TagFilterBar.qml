@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
@@ -87,7 +89,8 @@ Item {
                     required property real fillOpacity
                     required property string textColor
                     objectName: "tagFilterChip"
-                    anchors.verticalCenter: parent.verticalCenter
+                    // Bound, the chip is made before the row takes it.
+                    anchors.verticalCenter: parent ? parent.verticalCenter : undefined
                     checked: selected
                     onClicked: bar.filter.tapTag(tagButton.index)
                     contentItem: TagChip {

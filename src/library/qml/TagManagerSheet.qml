@@ -1,3 +1,6 @@
+// Its Loader's component reaches this file's ids, which qmllint only follows with ComponentBehavior: Bound,
+// and Qt 6.4 refuses to make a bound component in a Loader.
+// qmllint disable unqualified
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
@@ -29,7 +32,7 @@ Dialog {
             objectName: "tagManagerDone"
             text: qsTr("Done")
             flat: true
-            onClicked: if (content.item) content.item.manager.done()
+            onClicked: if (content.item) content.item.manager.done() // qmllint disable type
         }
     }
 

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
@@ -20,7 +22,7 @@ Item {
     // Only a page at least partly in sight is shown: the pages beside it are laid out but out of sight, and
     // Tab must not reach their rows.
     visible: current || !SwipeView.view
-             || Math.abs(x - SwipeView.view.contentItem.contentX) < width
+             || Math.abs(x - (SwipeView.view.contentItem as ListView).contentX) < width
     // A page sliding in or out is in sight but not the one shown: its controls stay out of the Tab chain and
     // out of reach of keys meant for the shown page.
     enabled: current || !SwipeView.view

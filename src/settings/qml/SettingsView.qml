@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
@@ -60,7 +62,7 @@ Page {
         }
     }
 
-    FocusInView { flickable: scroller.contentItem }
+    FocusInView { flickable: scroller.contentItem as Flickable }
     ScrollView {
         id: scroller
         anchors.fill: parent
@@ -288,11 +290,11 @@ Page {
                                 required property color startColor
                                 required property color endColor
                                 required property bool isNone
-                                readonly property bool selected: view.choice.raw === raw
-                                objectName: "swatch_" + raw
+                                readonly property bool selected: view.choice.raw === swatch.raw
+                                objectName: "swatch_" + swatch.raw
                                 implicitWidth: 64
                                 implicitHeight: column.implicitHeight
-                                text: name
+                                text: swatch.name
                                 Accessible.checked: selected
                                 // Around tile and name, clear of the outline that marks the chosen one.
                                 FocusMark { outset: 4; controlRadius: 12 }
@@ -342,7 +344,7 @@ Page {
                                         elide: Text.ElideRight
                                     }
                                 }
-                                onClicked: view.choice.setBackgroundPreset(raw)
+                                onClicked: view.choice.setBackgroundPreset(swatch.raw)
                             }
                         }
                     }

@@ -22,7 +22,8 @@ Page {
     // A text field of the shown page has the keys: what it types is its own.
     readonly property bool typing: {
         const item = pager.Window.activeFocusItem
-        return item !== null && pages.currentItem !== null && pages.currentItem.holdsField(item)
+        const shown = pages.currentItem as OnboardingPageView
+        return item !== null && shown !== null && shown.holdsField(item)
     }
     Keys.onPressed: (event) => {
         if (pager.typing) {
@@ -36,7 +37,7 @@ Page {
         // last page is never lost, nor its space taken as a press of the button.
         if (event.text.length > 0 && event.text.trim().length > 0
                 && !(event.modifiers & (Qt.ControlModifier | Qt.AltModifier | Qt.MetaModifier))
-                && pages.currentItem !== null && pages.currentItem.typeIntoField(event.text)) {
+                && pages.currentItem !== null && (pages.currentItem as OnboardingPageView).typeIntoField(event.text)) {
             event.accepted = true
             return
         }
@@ -58,7 +59,7 @@ Page {
     // A page with a field gives it the keys as it shows; on the others the keys stay on the buttons, or go to
     // Next when they were on the page left behind.
     function focusShownPage() {
-        const shown = pages.currentItem
+        const shown = pages.currentItem as OnboardingPageView
         if (shown !== null && shown.focusField())
             return
         if (!backButton.activeFocus && !nextButton.activeFocus)
