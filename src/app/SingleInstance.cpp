@@ -24,7 +24,10 @@ namespace {
 
 const QByteArray ack = QByteArrayLiteral("OK");
 constexpr int connectTimeoutMs = 1000;
-constexpr int answerTimeoutMs = 5000;
+// A running Lumoret answers from its event loop, which its own start-up can hold for seconds on a slow or
+// busy machine (the window is made after it listens); only a live process gets this far, so waiting
+// longer costs nothing when it is dead.
+constexpr int answerTimeoutMs = 15000;
 // A connection that closes before sending anything is no message at all, so it is not reported.
 const QString closedEarly = QStringLiteral("the connection closed early");
 // A socket path is far shorter; anything longer is not an address this program wrote.
