@@ -38,15 +38,10 @@ void StudyDeck::setViewModel(LumoretViewModel *vm)
 
 bool StudyDeck::hasQuiz() const { return m_vm && m_vm->session().data().has_value(); }
 
-PlayList StudyDeck::studySet(const QMap<QString, Question> &questions)
+PlayList StudyDeck::studySet(const LumoretData &data)
 {
-    PlayList set;
-    for (auto it = questions.cbegin(); it != questions.cend(); ++it) {
-        if (!namesKind(it.value(), QuestionKind::Explain))
-            set.append({it.key(), QuestionRef(questions, it.value())});
-    }
-    std::stable_sort(set.begin(), set.end(),
-                     [](const QuestionEntry &a, const QuestionEntry &b) { return TextOrder::plainLess(a.first, b.first); });
+    PlayList set = playOrder(data);
+    set.removeIf([](const QuestionEntry &entry) { return namesKind(entry.second, QuestionKind::Explain); });
     return set;
 }
 
@@ -56,7 +51,7 @@ QVariantList StudyDeck::cards() const
     if (!hasQuiz())
         return list;
     const QString bundle = m_vm->bundleFolder();
-    for (const QuestionEntry &entry : studySet(m_vm->session().data()->questions)) {
+    for (const QuestionEntry &entry : studySet(*m_vm->session().data())) {
         const Question &q = entry.second;
         QString imageUrl;
         if (!bundle.isEmpty()) {

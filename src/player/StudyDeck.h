@@ -9,7 +9,7 @@
 
 #include "LumoretViewModel.h"
 
-// Study mode's cards: the loaded quiz without explanation questions, in plain key order, with the
+// Study mode's cards: the loaded quiz without explanation questions, in play order, with the
 // answer text, picture and clip of each, and the set of cards turned to their answer face.
 class StudyDeck : public QObject
 {
@@ -38,8 +38,9 @@ public:
     // back or on, Home and End to the ends. -1 for any other key; stays within the deck.
     Q_INVOKABLE static int pageAfterKey(int key, int current, int count);
 
-    // The questions study mode shows, without "explain" ones, in plain key order.
-    static PlayList studySet(const QMap<QString, Question> &questions);
+    // The questions study mode shows, without "explain" ones, in the order a run plays them (the maker's
+    // "order" where the quiz holds one, else key order).
+    static PlayList studySet(const LumoretData &data);
 
 signals:
     void viewModelChanged();

@@ -224,7 +224,7 @@ private slots:
                                                 {"c", question({"Explain"})},
                                                 {"d", question({})}};
         QStringList kept;
-        for (const QuestionEntry &entry : StudyDeck::studySet(questions))
+        for (const QuestionEntry &entry : StudyDeck::studySet(LumoretData{questions}))
             kept.append(entry.first);
         QCOMPARE(kept, (QStringList{"a", "c", "d"}));
     }

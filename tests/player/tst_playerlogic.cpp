@@ -688,6 +688,27 @@ private slots:
         QVERIFY(!deck.isFlipped(QStringLiteral("q1")));
         deck.flipCard(QStringLiteral("Q2"));
         QVERIFY(!deck.isFlipped(QStringLiteral("Q2")));
+
+        // A teacher's order: study lists the questions as the run plays them, not by key; a question
+        // without a place follows those with one.
+        const auto placed = [](QJsonObject q, int order) {
+            q[QStringLiteral("order")] = order;
+            return q;
+        };
+        QVERIFY(lib.open(vm, QStringLiteral("Ordered.lumoret"),
+                         {{"a", placed(typed("First?", "1"), 2)}, {"b", typed("Unplaced?", "x")},
+                          {"c", placed(typed("Zero?", "0"), 0)}, {"d", placed(explainOnly, 1)},
+                          {"e", placed(choice("One?", "1", "2"), 1)}}));
+        keys.clear();
+        for (const QVariant &card : deck.cards())
+            keys << card.toMap()["key"].toString();
+        QCOMPARE(keys, (QStringList{"c", "e", "a", "b"}));
+        QStringList playList; // the run's, with no shuffle
+        for (const QuestionEntry &entry : vm.session().questions()) {
+            if (!namesKind(entry.second, QuestionKind::Explain))
+                playList << entry.first;
+        }
+        QCOMPARE(keys, playList);
     }
 
     // The keys of the flashcards: one card back or on, the ends; never past either end.
