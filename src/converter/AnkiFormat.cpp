@@ -60,12 +60,6 @@ const char kLatexPre[] = "\\documentclass[12pt]{article}\n"
                          "\\setlength{\\parindent}{0in}\n"
                          "\\begin{document}\n";
 
-// "A. " .. "H. " at the start of a line.
-bool isOptionLine(const QString &line)
-{
-    return line.size() >= 3 && line[0] >= u'A' && line[0] <= u'H' && line[1] == u'.' && line[2] == u' ';
-}
-
 // Whether the fields written one after the other contain pattern, without joining them. The pattern's
 // first character occurs in it only once, so a mismatch restarts the match at the current character.
 bool joinedContains(const QStringList &fields, QStringView pattern)
@@ -450,55 +444,27 @@ qint64 ankiChecksum(const QString &sortField)
     return qint64(value);
 }
 
+namespace {
+
+ConverterQuestion questionOf(AnkiCard card, qint64 defaultTime)
+{
+    ConverterQuestion question;
+    question.text = std::move(card.text);
+    question.answers = std::move(card.answers);
+    question.correct = std::move(card.correct);
+    question.timeLimit = defaultTime;
+    question.explanation = std::move(card.explanation);
+    return question;
+}
+
+} // namespace
+
 std::optional<ConverterQuestion> parseExportedAnkiCard(const QString &front, const QString &back, qint64 defaultTime)
 {
-    // Two option lines are needed, so a one-line front (every flashcard's, as a rule) is no such card.
-    if (!front.contains(QLatin1Char('\n')))
+    std::optional<AnkiCard> card = AnkiReader::choiceCard(front, back);
+    if (!card)
         return std::nullopt;
-    // The question's lines, then the options; a line after an option that starts no option of its own
-    // continues it (an answer written on several lines).
-    QStringList textLines;
-    QStringList answers;
-    for (const QString &line : front.split(QLatin1Char('\n'))) {
-        const QString trimmed = TextOrder::trimSpacesAndTabs(line);
-        if (isOptionLine(trimmed))
-            answers.append(trimmed.mid(3));
-        else if (!answers.isEmpty())
-            answers.last() += QLatin1Char('\n') + line;
-        else
-            textLines.append(line);
-    }
-    if (answers.size() < 2)
-        return std::nullopt;
-    for (QString &answer : answers)
-        answer = TextOrder::trimWhitespaceAndNewlines(answer);
-
-    // The back: the correct options, each on as many lines as on the front, then the explanation.
-    QList<qint64> correct;
-    QStringList explanation;
-    const QStringList backLines = back.split(QLatin1Char('\n'));
-    for (qsizetype i = 0; i < backLines.size(); ++i) {
-        const QString trimmed = TextOrder::trimSpacesAndTabs(backLines.at(i));
-        if (isOptionLine(trimmed)) {
-            const qint64 position = trimmed.at(0).unicode() - 65;
-            if (position < answers.size()) {
-                correct.append(position);
-                i += answers.at(position).count(QLatin1Char('\n'));
-            }
-        } else if (!trimmed.isEmpty() || !explanation.isEmpty()) {
-            explanation.append(backLines.at(i));
-        }
-    }
-    if (correct.isEmpty())
-        return std::nullopt;
-
-    ConverterQuestion question;
-    question.text = TextOrder::trimWhitespaceAndNewlines(textLines.join(QLatin1Char('\n')));
-    question.answers = answers;
-    question.correct = correct;
-    question.timeLimit = defaultTime;
-    question.explanation = TextOrder::trimWhitespaceAndNewlines(explanation.join(QLatin1Char('\n')));
-    return question;
+    return questionOf(std::move(*card), defaultTime);
 }
 
 Result<QByteArray> zipOrError(const ZipArchive::EntryList &entries)
@@ -540,6 +506,12 @@ Result<ConverterImport> readAnki(const QByteArray &data, const QString &name, co
     bool media = false;
     const auto visit = [&](const AnkiNote &note) {
         const QStringList &fields = note.fields;
+        // The writer's own deck comes back as the quiz it was made from, question for question.
+        if (note.written && !fields.isEmpty()) {
+            quiz.questions.append(questionOf(AnkiReader::writtenCard(fields.at(0), fields.value(1)),
+                                             options.defaultTime));
+            return;
+        }
         if (fields.size() < 2)
             return;
         if (fields.at(0).contains(u'{') && fields.at(0).contains(QLatin1String("{{c"))) {

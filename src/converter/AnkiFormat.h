@@ -17,8 +17,9 @@ struct sqlite3;
 // version 11) and a media map.
 namespace Converter {
 
-// The package's notes as questions: cards this converter wrote come back as multiple-choice questions,
-// other front/back cards as flashcards (multiple choice when options.flashcardsToChoice); cloze cards are
+// The package's notes as questions: a deck this converter wrote (AnkiNote::written) comes back as the quiz
+// it was made from, in order; elsewhere cards laid out as it writes them come back as multiple-choice
+// questions, first, and other front/back cards follow as flashcards (multiple choice when options.flashcardsToChoice); cloze cards are
 // skipped. The collection is outside input: it is opened read-only with its schema distrusted.
 Result<ConverterImport> readAnki(const QByteArray &data, const QString &name, const ConverterOptions &options);
 
@@ -30,7 +31,8 @@ Result<ConverterExport> writeApkg(const ConverterQuiz &quiz);
 // All rows are inserted with bound values inside one transaction.
 Result<void> writeAnkiCollection(const ConverterQuiz &quiz, const QString &path, qint64 now);
 
-// Recognises a card written by writeAnkiCollection from its two fields as plain text.
+// Recognises a multiple-choice card written by writeAnkiCollection from its two fields as plain text
+// (AnkiReader::choiceCard).
 std::optional<ConverterQuestion> parseExportedAnkiCard(const QString &front, const QString &back, qint64 defaultTime);
 
 // Runs fixed SQL text; fails with SQLite's message, or "SQLite error" when it gives none.

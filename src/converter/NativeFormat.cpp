@@ -218,33 +218,15 @@ Result<ConverterExport> writeNative(const ConverterQuiz &quiz)
 
         // Every correct answer stays correct, in the order the reader found them; positions naming no
         // answer are passed over.
-        QList<qsizetype> correctAt;
-        for (const qint64 c : question.correct) {
-            if (c >= 0 && c < question.answers.size() && !correctAt.contains(c))
-                correctAt.append(static_cast<qsizetype>(c));
-        }
-        QStringList changed;
-        const auto unsplit = [&changed](const QString &answer) {
-            if (answer.contains(QLatin1Char(',')))
-                changed.append(answer);
-            return ChoiceOptions::stored(answer);
-        };
-        QStringList correct;
-        for (const qsizetype a : correctAt)
-            correct.append(unsplit(question.answers.at(a)));
-        QStringList wrong;
-        for (qsizetype a = 0; a < question.answers.size(); ++a) {
-            if (!correctAt.contains(a))
-                wrong.append(unsplit(question.answers.at(a)));
-        }
-        if (!changed.isEmpty())
-            result.notes.append(ChoiceOptions::commaNote(label, changed));
+        const ChoiceOptions::Stored options = ChoiceOptions::storedOptions(question.answers, question.correct);
+        if (!options.withCommas.isEmpty())
+            result.notes.append(ChoiceOptions::commaNote(label, options.withCommas));
 
         entry.insert(QuestionKeys::type, QStringList{QStringLiteral("2choice")})
             .insert(QuestionKeys::prompts, QStringList{base})
-            .insert(QuestionKeys::checkanswers, correct);
-        if (!wrong.isEmpty())
-            entry.insert(QuestionKeys::wronganswers, QStringList{wrong.join(QStringLiteral(", "))});
+            .insert(QuestionKeys::checkanswers, options.right);
+        if (options.wrong)
+            entry.insert(QuestionKeys::wronganswers, *options.wrong);
         entry.insert(QuestionKeys::order, order++);
         entries.insert(key, std::move(entry));
     }

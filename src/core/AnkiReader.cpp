@@ -3,8 +3,11 @@
 #include "HtmlText.h"
 #include "Json.h"
 #include "SafeFileName.h"
+#include "TextOrder.h"
 
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QRegularExpression>
 
 #include <sqlite3.h>
@@ -64,17 +67,99 @@ bool distrustSchema(sqlite3 *db, qint64 budget)
     return true;
 }
 
+// One prepared statement, finalized on every path out.
+class Statement
+{
+public:
+    Statement(sqlite3 *db, const char *sql)
+    {
+        if (sqlite3_prepare_v2(db, sql, -1, &m_statement, nullptr) != SQLITE_OK) {
+            sqlite3_finalize(m_statement);
+            m_statement = nullptr;
+        }
+    }
+    Statement(const Statement &) = delete;
+    Statement &operator=(const Statement &) = delete;
+    ~Statement() { sqlite3_finalize(m_statement); }
+
+    explicit operator bool() const { return m_statement; }
+    operator sqlite3_stmt *() const { return m_statement; }
+
+private:
+    sqlite3_stmt *m_statement = nullptr;
+};
+
+// Whether name is a table. A view of that name could yield rows without end (a recursive query), which
+// sorting would wait for.
+bool isTable(sqlite3 *db, const char *name)
+{
+    Statement table(db, "SELECT 1 FROM sqlite_master\nWHERE type = 'table' AND name = ?1 COLLATE NOCASE");
+    return table && sqlite3_bind_text(table, 1, name, -1, SQLITE_STATIC) == SQLITE_OK
+           && sqlite3_step(table) == SQLITE_ROW;
+}
+
+constexpr int kMaxWriterModels = 1 << 20;
+
+// The id of the writer's note type: the one model named "Lumoret Card" whose fields are Front and Back.
+std::optional<qint64> writerModel(sqlite3 *db)
+{
+    Statement models(db, "SELECT models FROM col");
+    if (!models || sqlite3_step(models) != SQLITE_ROW)
+        return std::nullopt;
+    const auto *text = static_cast<const char *>(sqlite3_column_blob(models, 0));
+    const int bytes = sqlite3_column_bytes(models, 0);
+    // The writer's note types take a few KiB; a collection of many large ones is someone else's.
+    if (!text || bytes > kMaxWriterModels)
+        return std::nullopt;
+    const auto object = Json::parseObject(QByteArray(text, bytes));
+    if (!object)
+        return std::nullopt;
+    std::optional<qint64> found;
+    for (auto it = object->begin(); it != object->end(); ++it) {
+        const QJsonObject model = it.value().toObject();
+        const QJsonArray fields = model.value(QLatin1String("flds")).toArray();
+        if (model.value(QLatin1String("name")).toString() != QLatin1String("Lumoret Card") || fields.size() != 2
+            || fields.at(0).toObject().value(QLatin1String("name")).toString() != QLatin1String("Front")
+            || fields.at(1).toObject().value(QLatin1String("name")).toString() != QLatin1String("Back"))
+            continue;
+        bool ok = false;
+        const qint64 id = it.key().toLongLong(&ok);
+        if (!ok || found) // two of them: not a deck the writer made
+            return std::nullopt;
+        found = id;
+    }
+    return found;
+}
+
+// See AnkiNote::written. Notes and cards are walked side by side, each in its order, holding nothing.
+bool writtenDeck(sqlite3 *db)
+{
+    if (!isTable(db, "col") || !isTable(db, "cards"))
+        return false;
+    const std::optional<qint64> model = writerModel(db);
+    if (!model)
+        return false;
+    Statement notes(db, "SELECT id, mid FROM notes ORDER BY id");
+    Statement cards(db, "SELECT nid, due FROM cards ORDER BY nid, id");
+    if (!notes || !cards)
+        return false;
+    for (qint64 position = 1;; ++position) {
+        const int note = sqlite3_step(notes);
+        const int card = sqlite3_step(cards);
+        if (note == SQLITE_DONE && card == SQLITE_DONE)
+            return position > 1;
+        if (note != SQLITE_ROW || card != SQLITE_ROW || sqlite3_column_int64(notes, 1) != *model
+            || sqlite3_column_int64(cards, 0) != sqlite3_column_int64(notes, 0)
+            || sqlite3_column_type(cards, 1) != SQLITE_INTEGER || sqlite3_column_int64(cards, 1) != position)
+            return false;
+    }
+}
+
 Result<void> notesOf(Connection &c, qint64 budget, const NoteVisitor &visit)
 {
-    // A view named "notes" could yield rows without end (a recursive query), which sorting would wait for.
-    if (sqlite3_prepare_v2(c.db,
-                           "SELECT 1 FROM sqlite_master\nWHERE type = 'table' AND name = 'notes' COLLATE NOCASE", -1,
-                           &c.statement, nullptr)
-            != SQLITE_OK
-        || sqlite3_step(c.statement) != SQLITE_ROW)
+    if (!isTable(c.db, "notes"))
         return QuizError::anki(QuizError::Anki::ReadFailed);
-    sqlite3_finalize(c.statement);
-    c.statement = nullptr;
+    const bool written = writtenDeck(c.db);
 
     if (sqlite3_prepare_v2(c.db, "SELECT id, flds\nFROM notes\nORDER BY id", -1, &c.statement, nullptr)
         != SQLITE_OK)
@@ -93,6 +178,7 @@ Result<void> notesOf(Connection &c, qint64 budget, const NoteVisitor &visit)
         if (rc != SQLITE_ROW)
             return QuizError::anki(QuizError::Anki::ReadFailed);
         note.id = sqlite3_column_int64(c.statement, 0);
+        note.written = written;
         note.fields.clear();
         const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(c.statement, 1));
         const int bytes = sqlite3_column_bytes(c.statement, 1);
@@ -266,6 +352,82 @@ std::optional<QString> pictureName(const QString &source, const QHash<QString, Q
     if (!safe || *safe != name)
         return std::nullopt;
     return name;
+}
+
+namespace {
+
+// "A. " .. "H. " at the start of a line.
+bool isOptionLine(const QString &line)
+{
+    return line.size() >= 3 && line[0] >= u'A' && line[0] <= u'H' && line[1] == u'.' && line[2] == u' ';
+}
+
+// What the writer puts between a question's answer and its explanation; written text holds no "<" of its own.
+const QLatin1String kExplanationMark("<br><br><i>");
+
+} // namespace
+
+std::optional<AnkiCard> choiceCard(const QString &front, const QString &back)
+{
+    // Two option lines are needed, so a one-line front (every flashcard's, as a rule) is no such card.
+    if (!front.contains(QLatin1Char('\n')))
+        return std::nullopt;
+    // The question's lines, then the options; a line after an option that starts no option of its own
+    // continues it (an answer written on several lines).
+    QStringList textLines;
+    QStringList answers;
+    for (const QString &line : front.split(QLatin1Char('\n'))) {
+        const QString trimmed = TextOrder::trimSpacesAndTabs(line);
+        if (isOptionLine(trimmed))
+            answers.append(trimmed.mid(3));
+        else if (!answers.isEmpty())
+            answers.last() += QLatin1Char('\n') + line;
+        else
+            textLines.append(line);
+    }
+    if (answers.size() < 2)
+        return std::nullopt;
+    for (QString &answer : answers)
+        answer = TextOrder::trimWhitespaceAndNewlines(answer);
+
+    // The back: the correct options, each on as many lines as on the front, then the explanation.
+    QList<qint64> correct;
+    QStringList explanation;
+    const QStringList backLines = back.split(QLatin1Char('\n'));
+    for (qsizetype i = 0; i < backLines.size(); ++i) {
+        const QString trimmed = TextOrder::trimSpacesAndTabs(backLines.at(i));
+        if (isOptionLine(trimmed)) {
+            const qint64 position = trimmed.at(0).unicode() - 65;
+            if (position < answers.size()) {
+                correct.append(position);
+                i += answers.at(position).count(QLatin1Char('\n'));
+            }
+        } else if (!trimmed.isEmpty() || !explanation.isEmpty()) {
+            explanation.append(backLines.at(i));
+        }
+    }
+    if (correct.isEmpty())
+        return std::nullopt;
+
+    return AnkiCard{TextOrder::trimWhitespaceAndNewlines(textLines.join(QLatin1Char('\n'))), answers, correct,
+                    TextOrder::trimWhitespaceAndNewlines(explanation.join(QLatin1Char('\n')))};
+}
+
+AnkiCard writtenCard(const QString &frontHtml, const QString &backHtml)
+{
+    // The writer's own text: HTML laid out, nothing taken out (a "[sound:" in it was typed, not attached).
+    const QString front = HtmlText::plainText(frontHtml);
+    if (auto choice = choiceCard(front, HtmlText::plainText(backHtml)))
+        return *choice;
+    QStringView answer(backHtml);
+    QStringView explanation;
+    if (const qsizetype mark = backHtml.indexOf(kExplanationMark);
+        mark >= 0 && backHtml.endsWith(QLatin1String("</i>"))) {
+        answer = answer.first(mark);
+        explanation = QStringView(backHtml).sliced(mark + kExplanationMark.size()).chopped(4);
+    }
+    return AnkiCard{front, {HtmlText::plainText(answer.toString())}, {0},
+                    HtmlText::plainText(explanation.toString())};
 }
 
 } // namespace AnkiReader

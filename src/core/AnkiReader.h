@@ -16,8 +16,26 @@ struct AnkiNote
 {
     qint64 id = 0;
     QStringList fields;
+    // Of a deck this application's writer made and nobody has changed since: every note of its note type
+    // ("Lumoret Card", fields Front and Back), each with one card, the cards due 1 to N in note order.
+    // Studying or moving cards in Anki changes their due, and such a deck reads as any other.
+    bool written = false;
 
     bool operator==(const AnkiNote &other) const = default;
+};
+
+// A question as this application's Anki writer lays it out on a card: the text, then the options, each on a
+// line of its own after "A. " to "H. ", on the front; the back names the right ones the same way, in
+// ascending order, then the explanation. A question of one answer has its text alone on the front and the
+// answer alone on the back.
+struct AnkiCard
+{
+    QString text;
+    QStringList answers;
+    QList<qint64> correct; // positions in answers, in the order the back names them
+    QString explanation;
+
+    bool operator==(const AnkiCard &other) const = default;
 };
 
 // What the quiz loaders take from an Anki package. The collection comes from outside, so it is opened
@@ -60,5 +78,13 @@ QStringList imageSources(const QString &html);
 // whose map value is src, else src unchanged (a src that is a stored name, or names no media at all).
 // nullopt when the result is not one safe path component. storedNames comes from storedNames().
 std::optional<QString> pictureName(const QString &source, const QHash<QString, QString> &storedNames);
+
+// A multiple-choice card as the writer lays it out, from its fields as plain text: nullopt for a card of
+// fewer than two options or none named right (a flashcard, as a rule). An option may run over several lines.
+std::optional<AnkiCard> choiceCard(const QString &front, const QString &back);
+
+// A card of a written deck (AnkiNote::written), from its fields' HTML: the multiple-choice card, else the
+// question of the one answer its back holds, with the explanation set apart.
+AnkiCard writtenCard(const QString &frontHtml, const QString &backHtml);
 
 } // namespace AnkiReader

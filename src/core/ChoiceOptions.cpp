@@ -24,6 +24,31 @@ QString commaNote(const QString &label, const QStringList &options)
         + QStringLiteral(" each comma became \"\u201A\" (a look-alike), because .lumoretn splits choices at commas.");
 }
 
+Stored storedOptions(const QStringList &options, const QList<qint64> &right)
+{
+    Stored out;
+    const auto store = [&out](const QString &option) {
+        if (option.contains(QLatin1Char(',')))
+            out.withCommas.append(option);
+        return stored(option);
+    };
+    QList<qint64> rightAt;
+    for (const qint64 r : right) {
+        if (r >= 0 && r < options.size() && !rightAt.contains(r)) {
+            rightAt.append(r);
+            out.right.append(store(options.at(r)));
+        }
+    }
+    QStringList wrong;
+    for (qsizetype i = 0; i < options.size(); ++i) {
+        if (!rightAt.contains(i))
+            wrong.append(store(options.at(i)));
+    }
+    if (!wrong.isEmpty())
+        out.wrong = QStringList{wrong.join(QStringLiteral(", "))};
+    return out;
+}
+
 QStringList pieces(const QStringList &entries, BlankPieces blanks)
 {
     QStringList out;

@@ -27,6 +27,18 @@ QString shown(const QString &option);
 // the note names the question ("Q3"), options the options as they were written (with their commas).
 QString commaNote(const QString &label, const QStringList &options);
 
+// Options as a quiz file keeps them: every right one an entry of checkanswers, in the order right names them
+// (positions naming no option, or one named before, passed over); the others joined into the one entry of
+// wronganswers, which is absent when there are none. Each comma is stored as the look-alike; withCommas
+// lists the options that held one, as they were.
+struct Stored
+{
+    QStringList right;
+    std::optional<QStringList> wrong;
+    QStringList withCommas;
+};
+Stored storedOptions(const QStringList &options, const QList<qint64> &right);
+
 // Entries split at every comma; empty pieces dropped, the rest trimmed of white space and line breaks and
 // shown (their look-alikes commas again).
 QStringList pieces(const QStringList &entries, BlankPieces blanks = BlankPieces::Drop);

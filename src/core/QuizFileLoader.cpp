@@ -1,6 +1,7 @@
 #include "QuizFileLoader.h"
 
 #include "AnkiReader.h"
+#include "ChoiceOptions.h"
 #include "ClipText.h"
 #include "FilePaths.h"
 #include "SafeFileName.h"
@@ -68,7 +69,26 @@ std::optional<QString> collectionIn(const QString &folder)
     return std::nullopt;
 }
 
-// One typed question per note with a non-empty front, keyed by its position among all notes read.
+// The question a card of the writer's layout was made from (one answer: typed; more: multiple choice).
+Question questionOf(AnkiCard card, const QStringList &typed)
+{
+    Question q;
+    q.prompts = QStringList{std::move(card.text)};
+    if (card.answers.size() < 2) {
+        q.type = typed;
+        q.answers = QStringList{card.answers.value(0)};
+        return q;
+    }
+    ChoiceOptions::Stored options = ChoiceOptions::storedOptions(card.answers, card.correct);
+    q.type = QStringList{typeWord(QuestionKind::Choice)};
+    q.checkanswers = std::move(options.right);
+    q.wronganswers = std::move(options.wrong);
+    return q;
+}
+
+// One question per note with a non-empty front, keyed by its position among all notes read and placed there
+// ("order"), so the quiz plays as the deck runs. The cards this application wrote come back as the
+// questions they were; any other card is a typed question whose answer is its back.
 QMap<QString, Question> questionsFromNotes(const QList<AnkiNote> &notes, const QHash<QString, QString> *storedNames)
 {
     const QStringList typed{QStringLiteral("typed")}; // shared by every question
@@ -78,22 +98,30 @@ QMap<QString, Question> questionsFromNotes(const QList<AnkiNote> &notes, const Q
     const qint64 count = notes.size();
     qint64 n = 1;
     for (qint64 visited = 0; visited < count; ++visited) {
-        const QStringList &fields = notes[n - 1].fields;
-        const QString front = fields.isEmpty() ? QString() : AnkiReader::fieldText(fields[0]);
-        if (!front.isEmpty()) {
-            Question q;
-            q.type = typed;
-            q.prompts = QStringList{front};
-            q.answers = QStringList{fields.size() > 1 ? AnkiReader::fieldText(fields[1]) : QString()};
+        const AnkiNote &note = notes[n - 1];
+        const QStringList &fields = note.fields;
+        std::optional<Question> made;
+        if (note.written && !fields.isEmpty()) {
+            AnkiCard card = AnkiReader::writtenCard(fields[0], fields.value(1));
+            if (!card.text.isEmpty() || card.answers.size() > 1)
+                made = questionOf(std::move(card), typed);
+        } else if (const QString front = fields.isEmpty() ? QString() : AnkiReader::fieldText(fields[0]);
+                   !front.isEmpty()) {
+            const QString back = fields.size() > 1 ? AnkiReader::fieldText(fields[1]) : QString();
+            std::optional<AnkiCard> choice = AnkiReader::choiceCard(front, back);
+            made = questionOf(choice ? std::move(*choice) : AnkiCard{front, {back}, {0}, {}}, typed);
             if (storedNames) {
                 const QStringList sources = AnkiReader::imageSources(fields[0]);
                 if (!sources.isEmpty()) {
                     if (const auto name = AnkiReader::pictureName(sources.first(), *storedNames))
-                        q.bun = QStringList{*name};
+                        made->bun = QStringList{*name};
                 }
             }
+        }
+        if (made) {
+            made->order = n - 1;
             // Plain concatenation: arg() parses its pattern on every call.
-            questions.emplace_hint(questions.end(), QStringLiteral("Anki ") + QString::number(n), std::move(q));
+            questions.emplace_hint(questions.end(), QStringLiteral("Anki ") + QString::number(n), std::move(*made));
         }
         if (n * 10 <= count) {
             n *= 10;

@@ -41,7 +41,9 @@ public:
     // A zipped bundle: the first "*.lumoretbundle" folder at the archive's top level. Its quiz file is
     // refused as too large when reading it could take more memory than memoryBudget() of the archive.
     static Result<LoadedQuizFile> openBundleArchive(const QString &path);
-    // An Anki package: one typed question per note with a front ("Anki 1", "Anki 2", ...).
+    // An Anki package: one question per note with a front ("Anki 1", "Anki 2", ..., each placed by "order" as
+    // the deck runs). A deck the converter wrote comes back question for question; elsewhere a card laid out
+    // as its multiple-choice cards is one, and any other a typed question whose answer is the back.
     static Result<LoadedQuizFile> importAnki(const QString &path);
     // The same questions without pictures, for the whole-library quiz; may be empty. The unpacked
     // package is removed before returning.

@@ -1,5 +1,9 @@
 #include "AnkiFormat.h"
+#include "AnswerChecker.h"
+#include "ChoiceOptions.h"
 #include "ImportDispatch.h"
+#include "NativeFormat.h"
+#include "QuizFileLoader.h"
 #include "TestSupport.h"
 #include "WorkFolder.h"
 #include "ZipArchive.h"
@@ -66,6 +70,77 @@ def collection(rows):
     return data
 )";
 
+// Each question as one line: text | answers | right positions | explanation.
+QStringList shapes(const ConverterQuiz &quiz)
+{
+    QStringList lines;
+    for (const ConverterQuestion &q : quiz.questions) {
+        QStringList correct;
+        for (const qint64 c : q.correct)
+            correct.append(QString::number(c));
+        lines.append(QStringList{q.text, q.answers.join(QStringLiteral(" / ")), correct.join(u','), q.explanation}
+                         .join(QStringLiteral(" | ")));
+    }
+    return lines;
+}
+
+// A teacher's quiz of every kind, placed by the maker ("order") against the order of its keys.
+LumoretData everyKind()
+{
+    const auto make = [](const QString &type, const QString &prompt, qint64 order) {
+        Question q;
+        q.type = QStringList{type};
+        q.prompts = QStringList{prompt};
+        q.order = order;
+        return q;
+    };
+    Question capital = make(QStringLiteral("2choice"), QStringLiteral("Capital of the USA?"), 0);
+    capital.checkanswers = QStringList{ChoiceOptions::stored(QStringLiteral("Washington, D.C."))};
+    capital.wronganswers = QStringList{QStringLiteral("New York, Boston")};
+    Question even = make(QStringLiteral("2choice"), QStringLiteral("Which are even?"), 1);
+    even.checkanswers = QStringList{QStringLiteral("4"), QStringLiteral("2")};
+    even.wronganswers = QStringList{QStringLiteral("3, 5")};
+    Question typed = make(QStringLiteral("typed"), QStringLiteral("Largest planet?"), 2);
+    typed.answers = QStringList{QStringLiteral("Jupiter")};
+    Question blank = make(QStringLiteral("blank"), QString(), 3);
+    blank.start = QStringList{QStringLiteral("The sun is a")};
+    blank.blank = QStringList{QStringLiteral("star")};
+    blank.end = QStringList{QStringLiteral("of the Milky Way.")};
+    Question code = make(QStringLiteral("html"), QStringLiteral("Print the smaller of a and b"), 4);
+    code.refrence = QStringList{QStringLiteral("if a < b:\nprint(a)\nelse:\nprint(b)")};
+    Question explain = make(QStringLiteral("explain"), QStringLiteral("Why is the sky blue?"), 5);
+    explain.answers = QStringList{QStringLiteral("Air scatters blue light more than red & yellow")};
+    Question water = make(QStringLiteral("typed"), QStringLiteral("H2O is called?"), 6);
+    water.answers = QStringList{QStringLiteral("water")};
+    LumoretData data;
+    data.questions = {{QStringLiteral("z capital"), capital}, {QStringLiteral("y even"), even},
+                      {QStringLiteral("x planet"), typed},   {QStringLiteral("w sun"), blank},
+                      {QStringLiteral("v code"), code},      {QStringLiteral("u sky"), explain},
+                      {QStringLiteral("t water"), water}};
+    return data;
+}
+
+// The package with the given SQL run on its collection by python3's sqlite3, as another tool would change it.
+QByteArray changedPackage(const QByteArray &package, const QString &sql)
+{
+    QTemporaryDir dir;
+    const QString in = dir.filePath(QStringLiteral("in.apkg"));
+    const QString out = dir.filePath(QStringLiteral("out.apkg"));
+    if (!TestSupport::writeFile(in, package))
+        return {};
+    const auto result = TestSupport::runPython(QStringLiteral(R"(
+import sqlite3, sys, zipfile, os, tempfile
+fd, db = tempfile.mkstemp(suffix='.db'); os.close(fd)
+open(db, 'wb').write(zipfile.ZipFile(sys.argv[1]).read('collection.anki2'))
+c = sqlite3.connect(db); c.executescript(sys.argv[3]); c.commit(); c.close()
+z = zipfile.ZipFile(sys.argv[2], 'w'); z.writestr('collection.anki2', open(db, 'rb').read()); z.writestr('media', '{}')
+z.close(); os.remove(db)
+)"), {in, out, sql});
+    if (result.exitCode != 0)
+        qWarning("%s", result.err.constData());
+    return TestSupport::readFile(out);
+}
+
 bool workFolderEmpty()
 {
     return QDir(WorkFolder::root()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty();
@@ -82,6 +157,10 @@ private slots:
     void awkwardTextsSurviveTheExport();
     void lineBreaksAndTabsSurvive();
     void writtenPackageReadsBack();
+    void quizOfEveryKindComesBack();
+    void otherDecksKeepTheFlashcardRule_data();
+    void otherDecksKeepTheFlashcardRule();
+    void loaderOpensTheConvertersPackage();
     void pythonDeckReads();
     void ankiApkgExportDeckReads();
     void flashcardsToChoice();
@@ -292,14 +371,136 @@ void TestAnki::writtenPackageReadsBack()
     // The eighth and ninth options both carry H; the H line names the eighth.
     QCOMPARE(qs.at(2).answers.size(), 9);
     QCOMPARE(qs.at(2).correct, QList<qint64>({7}));
-    // The single-answer question is a flashcard now, and the only one: one answer and its note.
+    // The single-answer question comes back as it was: the deck is the converter's own.
     QCOMPARE(qs.at(3).answers, QStringList({QStringLiteral("only")}));
-    QCOMPARE(read.value().notes,
-             QStringList({QStringLiteral("Flashcards have one answer each; Kahoot and Blooket need at least 2.")}));
+    QCOMPARE(qs.at(3).correct, QList<qint64>({0}));
+    QVERIFY(read.value().notes.isEmpty());
 
     // Card recognition on its own: option letters must be capitals followed by ". ".
     QVERIFY(!parseExportedAnkiCard(QStringLiteral("Q\nA. x\nb. y"), QStringLiteral("A. x"), 20));
     QVERIFY(!parseExportedAnkiCard(QStringLiteral("Q\nA. x\nB. y"), QStringLiteral("C. z"), 20));
+}
+
+void TestAnki::quizOfEveryKindComesBack()
+{
+    const auto imported = fromQuizData(everyKind(), QStringLiteral("Kinds"), QString());
+    QVERIFY_OK(imported);
+    ConverterQuiz quiz = imported->quiz;
+    quiz.questions.append(question(QStringLiteral("Water boils at?"), {QStringLiteral("100 \u00b0C")}, {0},
+                                   QStringLiteral("At sea level")));
+    quiz.questions.append(example());
+    const QStringList expected = shapes(quiz);
+    QCOMPARE(expected.at(3), QStringLiteral("The sun is a _____ of the Milky Way. | star | 0 | "));
+
+    const auto written = exportQuiz(quiz, ConverterFormat::anki);
+    QVERIFY_OK(written);
+    // Each import gives the quiz back as it was, in its order; none of its one-answer questions turns into
+    // a choice between other cards' answers.
+    for (int round = 0; round < 2; ++round) {
+        const auto read = importQuiz(written->bytes, ConverterFormat::anki, QStringLiteral("Kinds"), options(true));
+        QVERIFY_OK(read);
+        QCOMPARE(shapes(read->quiz), expected);
+        QVERIFY(read->notes.isEmpty());
+        for (const ConverterQuestion &q : read->quiz.questions)
+            QCOMPARE(q.timeLimit, 17);
+    }
+}
+
+void TestAnki::otherDecksKeepTheFlashcardRule_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::newRow("the note type renamed")
+        << "UPDATE col SET models = replace(models, '\"Lumoret Card\"', '\"Basic\"')";
+    QTest::newRow("a field renamed") << "UPDATE col SET models = replace(models, '\"Back\"', '\"Answer\"')";
+    QTest::newRow("a card studied") << "UPDATE cards SET due = 20480, queue = 2, type = 2 WHERE due = 2";
+    QTest::newRow("the cards repositioned") << "UPDATE cards SET due = 5 - due";
+    QTest::newRow("a note of another type added")
+        << "INSERT INTO notes SELECT id + 100, guid || 'x', 7, mod, usn, tags, 'Extra' || char(31) || 'more', "
+           "'Extra', csum, flags, data FROM notes WHERE id = (SELECT max(id) FROM notes);"
+           "INSERT INTO cards SELECT id + 100, nid + 100, did, ord, mod, usn, type, queue, due + 1, ivl, factor, "
+           "reps, lapses, left, odue, odid, flags, data FROM cards WHERE id = (SELECT max(id) FROM cards)";
+    QTest::newRow("a note without its card") << "DELETE FROM cards WHERE due = 4";
+}
+
+void TestAnki::otherDecksKeepTheFlashcardRule()
+{
+    QFETCH(QString, sql);
+    ConverterQuiz quiz;
+    quiz.questions = {question(QStringLiteral("Largest planet?"), {QStringLiteral("Jupiter")}, {0}), example(),
+                      question(QStringLiteral("Red planet?"), {QStringLiteral("Mars")}, {0}),
+                      question(QStringLiteral("Ringed planet?"), {QStringLiteral("Saturn")}, {0})};
+    const auto written = exportQuiz(quiz, ConverterFormat::anki);
+    QVERIFY_OK(written);
+    const QByteArray package = changedPackage(written->bytes, sql);
+    QVERIFY(!package.isEmpty());
+    const auto read = importQuiz(package, ConverterFormat::anki, QStringLiteral("Planets"), options(true));
+    QVERIFY_OK(read);
+    // The choice card comes first, the flashcards after it, each a choice among the other cards' backs.
+    const QList<ConverterQuestion> &qs = read->quiz.questions;
+    QCOMPARE(qs.first().text, example().text);
+    QCOMPARE(qs.first().answers, example().answers);
+    QCOMPARE(qs.at(1).text, QStringLiteral("Largest planet?"));
+    QCOMPARE(qs.at(2).text, QStringLiteral("Red planet?"));
+    for (qsizetype i = 1; i < qs.size(); ++i) {
+        QVERIFY2(qs.at(i).answers.size() > 1, qPrintable(qs.at(i).text));
+        QCOMPARE(qs.at(i).correct.size(), 1);
+    }
+    QCOMPARE(qs.at(1).answers.at(qs.at(1).correct.first()), QStringLiteral("Jupiter"));
+    QVERIFY(read->notes.first().startsWith(QStringLiteral("Wrong answers for ")));
+}
+
+void TestAnki::loaderOpensTheConvertersPackage()
+{
+    // A package the converter wrote, opened from the library: the questions it was made from, in order.
+    ConverterQuiz quiz;
+    quiz.questions = {
+        question(QStringLiteral("Capital of the USA?"),
+                 {QStringLiteral("New York"), QStringLiteral("Washington, D.C."), QStringLiteral("Boston")}, {1}),
+        question(QStringLiteral("Which are even?"),
+                 {QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("2")}, {1, 3}),
+        question(QStringLiteral("Largest planet?"), {QStringLiteral("Jupiter")}, {0}),
+        question(QStringLiteral("Print the smaller"), {QStringLiteral("if a < b:\nprint(a)")}, {0}),
+    };
+    const auto written = exportQuiz(quiz, ConverterFormat::anki);
+    QVERIFY_OK(written);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Own.apkg"));
+    QVERIFY(TestSupport::writeFile(path, written->bytes));
+    const auto loaded = QuizFileLoader::load(path);
+    QVERIFY_OK(loaded);
+    WorkFolder::removeFolder(loaded->workFolder);
+
+    const PlayList played = playOrder(loaded->data);
+    QCOMPARE(played.size(), 4);
+    const auto accepts = [](const Question &q, const QString &answer) {
+        return AnswerChecker::matches(answer, AnswerChecker::acceptedAnswers(q));
+    };
+    const auto sorted = [](QStringList list) {
+        list.sort();
+        return list;
+    };
+    const Question &capital = played.at(0).second;
+    QCOMPARE(capital.type, QStringList{QStringLiteral("2choice")});
+    QCOMPARE(capital.prompts, QStringList{QStringLiteral("Capital of the USA?")});
+    QCOMPARE(sorted(ChoiceOptions::all(capital)), sorted(quiz.questions.at(0).answers));
+    QVERIFY(accepts(capital, QStringLiteral("Washington, D.C.")));
+    QVERIFY(!accepts(capital, QStringLiteral("Boston")));
+    const Question &even = played.at(1).second;
+    QCOMPARE(sorted(ChoiceOptions::all(even)), sorted(quiz.questions.at(1).answers));
+    QVERIFY(accepts(even, QStringLiteral("4")));
+    QVERIFY(accepts(even, QStringLiteral("2")));
+    QVERIFY(!accepts(even, QStringLiteral("3")));
+    for (int i : {2, 3}) {
+        const Question &typed = played.at(i).second;
+        QCOMPARE(typed.type, QStringList{QStringLiteral("typed")});
+        QCOMPARE(typed.prompts, QStringList{quiz.questions.at(i).text});
+        QCOMPARE(typed.answers, quiz.questions.at(i).answers);
+    }
+
+    // The whole-library quiz reads the same questions.
+    const auto library = QuizFileLoader::questionsFromAnkiPackage(path);
+    QVERIFY_OK(library);
+    QCOMPARE(*library, loaded->data.questions);
 }
 
 void TestAnki::pythonDeckReads()

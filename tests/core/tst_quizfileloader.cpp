@@ -202,6 +202,7 @@ private slots:
 
     void ankiImport();
     void ankiApkgExportDeck();
+    void ankiDeckPlaysInItsOrder();
     void ankiErrors_data();
     void ankiErrors();
     void ankiTooLarge_data();
@@ -432,7 +433,8 @@ void Tst_quizfileloader::ankiImport()
     QCOMPARE(first.prompts, QStringList{"What is this?"});
     QCOMPARE(first.answers.value(), QStringList{"A cat\non a mat"});
     QCOMPARE(first.bun.value(), QStringList{"0"}); // the stored file, not the name the card uses
-    QVERIFY(!first.checkanswers && !first.media && !first.group && !first.order);
+    QVERIFY(!first.checkanswers && !first.media && !first.group);
+    QCOMPARE(first.order, 0); // its place in the deck
     QCOMPARE(readFile(QuizFileLoader::questionImagePath(loaded.bundleFolder, first).value()), QByteArray("JPEGDATA"));
 
     QCOMPARE(q.value(QStringLiteral("Anki 3")).prompts, QStringList{"One field only"});
@@ -488,6 +490,23 @@ void Tst_quizfileloader::ankiApkgExportDeck()
                                  QStringLiteral("Element\nSymbol\nIron\nFe -> Fe<26>"),
                                  QStringLiteral("Line one\nLine two\nLine three -> Back one\nBack two\nBack three"),
                                  QStringLiteral("Tab\tinside -> x\ty")}));
+}
+
+void Tst_quizfileloader::ankiDeckPlaysInItsOrder()
+{
+    // Twelve cards written by the npm package anki-apkg-export (make-twelve.js beside the file): their keys
+    // sort as text ("Anki 10" before "Anki 2"), while the quiz plays them as the deck runs.
+    auto result = QuizFileLoader::load(qEnvironmentVariable("LUMORET_SOURCE_DIR")
+                                       + QStringLiteral("/tests/common/anki-apkg-export/twelve.apkg"));
+    QVERIFY2(result.ok(), describe(result));
+    m_loadedWorkFolders << result->workFolder;
+    QStringList played;
+    for (const QuestionEntry &entry : playOrder(result->data))
+        played << entry.second->prompts.join(u'|') + QStringLiteral(" -> ") + entry.second->answers.value().join(u'|');
+    QStringList deck;
+    for (int n = 1; n <= 12; ++n)
+        deck << QStringLiteral("Card %1 -> Back %1").arg(n);
+    QCOMPARE(played, deck);
 }
 
 void Tst_quizfileloader::ankiErrors_data()
