@@ -91,6 +91,7 @@ def seeds():
     native = qf.quiz_json(qs, indent=2)
     kahoot = qf.xlsx(qf.kahoot_rows())
     apkg = qf.apkg(qf.sample_notes(), files=[("0", qf.png_bytes())])
+    written = qf.apkg(qf.written_notes(), media={}, written=True)
     lumbun = qf.lumbun(qs)
     return {
         "quiz-json": {"sample.lumoret": qf.quiz_json(qs), "one.lumoret": qf.quiz_json(one, title=None),
@@ -100,8 +101,8 @@ def seeds():
                    "stored.lumbun": qf.zip_bytes([("Q.lumoretbundle/info", b'{"title":"Q","file":"q.json"}'),
                                                   ("Q.lumoretbundle/q.json", qf.quiz_json(one))],
                                                  zipfile.ZIP_STORED)},
-        "apkg-core": {"sample.apkg": apkg, "empty.apkg": qf.apkg([])},
-        "apkg-converter": {"sample.apkg": apkg,
+        "apkg-core": {"sample.apkg": apkg, "empty.apkg": qf.apkg([]), "written.apkg": written},
+        "apkg-converter": {"sample.apkg": apkg, "written.apkg": written,
                            "anki21.apkg": qf.zip_bytes([("collection.anki21", qf.anki_collection(qf.sample_notes())),
                                                         ("media", b"{}")])},
         "kahoot-xlsx": {"sample.xlsx": kahoot, "headerless.xlsx": qf.xlsx([["Question", "Answer 1"]], ())},

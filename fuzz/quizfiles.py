@@ -97,16 +97,25 @@ CREATE TABLE cards (id integer primary key, nid integer not null, did integer no
 """
 
 
-def anki_collection(notes):
-    """An Anki 2 collection holding notes (lists of field texts), as bytes."""
+WRITER_MODELS = json.dumps({"1": {"id": 1, "name": "Lumoret Card",
+                                   "flds": [{"name": "Front", "ord": 0}, {"name": "Back", "ord": 1}]}})
+
+
+def anki_collection(notes, written=False):
+    """An Anki 2 collection holding notes (lists of field texts), as bytes; written: laid out as the
+    converter writes its own decks (its note type, one card per note, due 1 to N)."""
     with tempfile.TemporaryDirectory() as tmp:
         path = os.path.join(tmp, "collection.anki2")
         db = sqlite3.connect(path)
         db.executescript(ANKI_SCHEMA)
-        db.execute("INSERT INTO col VALUES(1,0,0,0,11,0,0,0,'{}','{}','{}','{}','{}')")
+        db.execute("INSERT INTO col VALUES(1,0,0,0,11,0,0,0,'{}',?,'{}','{}','{}')",
+                   (WRITER_MODELS if written else "{}",))
         rows = ((i + 1, "g%d" % i, 1, 0, -1, "", SEP.join(fields), fields[0], 0, 0, "")
                 for i, fields in enumerate(notes))
         db.executemany("INSERT INTO notes VALUES(?,?,?,?,?,?,?,?,?,?,?)", rows)
+        if written:
+            db.executemany("INSERT INTO cards VALUES(?,?,1,0,0,-1,0,0,?,0,0,0,0,0,0,0,0,'')",
+                           ((i + 1, i + 1, i + 1) for i in range(len(notes))))
         db.commit()
         db.close()
         with open(path, "rb") as f:
@@ -121,9 +130,16 @@ def sample_notes():
             ["Listen [sound:a.mp3]", "A bell"]]
 
 
-def apkg(notes, media=None, files=()):
+def written_notes():
+    """Cards as the converter writes them: options on the front, the right ones and an explanation behind."""
+    return [["What is 2 + 2?<br><br>A. 3<br>B. 4<br>C. 5", "B. 4<br><br><i>Basic sums</i>"],
+            ["Largest planet?", "Jupiter<br><br><i>By far</i>"],
+            ["Print it", "if a &lt; b:<br>print(a)"]]
+
+
+def apkg(notes, media=None, files=(), written=False):
     media = {"0": "map.png"} if media is None else media
-    return zip_bytes([("collection.anki2", anki_collection(notes)),
+    return zip_bytes([("collection.anki2", anki_collection(notes, written)),
                       ("media", json.dumps(media).encode())] + list(files))
 
 
