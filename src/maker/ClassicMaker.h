@@ -27,6 +27,8 @@ class ClassicMaker : public QObject
 {
     Q_OBJECT
     Q_PROPERTY(QString title READ title WRITE setTitle NOTIFY titleChanged)
+    // The title, or "Untitled LumoretN" when it is empty: the name a save gives the quiz.
+    Q_PROPERTY(QString name READ name NOTIFY titleChanged)
     Q_PROPERTY(QString questionType READ questionType WRITE setQuestionType NOTIFY questionTypeChanged)
     Q_PROPERTY(QString terms READ terms WRITE setTerms NOTIFY termsChanged)
     Q_PROPERTY(QString prompts READ prompts WRITE setPrompts NOTIFY promptsChanged)
@@ -54,6 +56,7 @@ public:
 
     QString title() const { return m_title; }
     void setTitle(const QString &text);
+    QString name() const;
     QString questionType() const { return m_questionType; }
     void setQuestionType(const QString &type);
     QString terms() const { return m_terms; }
@@ -115,7 +118,6 @@ signals:
     void saveEnded(bool written);
 
 private:
-    QString name() const; // the title, or "Untitled LumoretN" when it is empty
     void setErrorMessage(const QString &message);
     void setStatusMessage(const QString &message);
     void setUnsaved(bool unsaved);

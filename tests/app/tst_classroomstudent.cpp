@@ -173,14 +173,27 @@ private slots:
         QVERIFY(teacher);
         QTRY_VERIFY_WITH_TIMEOUT(teacher->nearby().contains(QStringLiteral("Kay")), 10000);
         QObject *alert = nullptr;
-        for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Return}) {
+        // Escape and Return decline: joining trusts the teacher's device, so it takes Tab to Join first.
+        const auto focusedName = [&] {
+            QQuickItem *item = main.window()->activeFocusItem();
+            return item ? item->objectName() : QString();
+        };
+        for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Tab}) {
             teacher->invite(QStringLiteral("Kay"));
             QTRY_VERIFY_WITH_TIMEOUT((alert = ScreenTest::findNamed(main.window(), QStringLiteral("classInviteAlert")))
                     && alert->property("opened").toBool(),
                 10000);
-            QTest::keyClick(main.window(), key);
+            QTRY_COMPARE(focusedName(), QStringLiteral("declineClass"));
+            if (key == Qt::Key_Tab) {
+                for (int i = 0; i < 3 && focusedName() != QLatin1String("joinClass"); ++i)
+                    QTest::keyClick(main.window(), Qt::Key_Tab);
+                QCOMPARE(focusedName(), QStringLiteral("joinClass"));
+                QTest::keyClick(main.window(), Qt::Key_Return);
+            } else {
+                QTest::keyClick(main.window(), key);
+            }
             QTRY_VERIFY(!alert->property("visible").toBool());
-            if (key == Qt::Key_Escape) {
+            if (key != Qt::Key_Tab) {
                 QTest::qWait(100);
                 QVERIFY(teacher->playerNames().isEmpty());
             }

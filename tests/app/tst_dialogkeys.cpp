@@ -6,8 +6,11 @@
 #include "LumoretViewModel.h"
 #include "OpenRouter.h"
 #include "QuitGuard.h"
+#include "ScreenTest.h"
 
 #include <QDir>
+#include <QDirIterator>
+#include <QRegularExpression>
 #include <QSignalSpy>
 
 using namespace Qt::StringLiterals;
@@ -16,6 +19,154 @@ namespace {
 
 using FreshLaunch::twoQuestions;
 using KeyFocus::describe;
+
+// One alert as the source declares it: its file, its objectName, its file's imports (its own module's too)
+// and its declaration, "AlertDialog {" to the closing brace.
+struct DeclaredAlert
+{
+    QString key; // "File.qml/objectName"
+    QByteArray imports;
+    QByteArray body;
+};
+
+// Just past the brace that closes the one at open, strings and comments skipped; -1 when it never closes.
+qsizetype pastClosingBrace(const QString &text, qsizetype open)
+{
+    int depth = 0;
+    for (qsizetype i = open; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == u'"' || c == u'\'') {
+            for (++i; i < text.size() && text.at(i) != c; ++i)
+                if (text.at(i) == u'\\')
+                    ++i;
+        } else if (c == u'/' && text.mid(i, 2) == u"//"_s) {
+            i = text.indexOf(u'\n', i);
+            if (i < 0)
+                return -1;
+        } else if (c == u'{') {
+            ++depth;
+        } else if (c == u'}' && --depth == 0) {
+            return i + 1;
+        }
+    }
+    return -1;
+}
+
+// The QML module of a source folder: the URI in the nearest CMakeLists.txt above it that names one.
+QString moduleOf(QDir folder, const QString &source)
+{
+    static const QRegularExpression uri(u"^\\s*URI\\s+(\\S+)"_s, QRegularExpression::MultilineOption);
+    do {
+        QFile cmake(folder.filePath(u"CMakeLists.txt"_s));
+        if (cmake.open(QIODevice::ReadOnly))
+            if (const auto match = uri.match(QString::fromUtf8(cmake.readAll())); match.hasMatch())
+                return match.captured(1);
+    } while (folder.cdUp() && folder.absolutePath().startsWith(source));
+    return {};
+}
+
+// Every alert declared in the application's QML; *skipped when the test runs without the source tree.
+QList<DeclaredAlert> declaredAlerts(bool *skipped)
+{
+    const QString source = qEnvironmentVariable("LUMORET_SOURCE_DIR");
+    *skipped = source.isEmpty();
+    QList<DeclaredAlert> found;
+    if (*skipped)
+        return found;
+    static const QRegularExpression start(u"^[ \\t]*(?:sourceComponent:[ \\t]*)?(AlertDialog[ \\t]*\\{)"_s,
+                                          QRegularExpression::MultilineOption);
+    static const QRegularExpression importLine(u"^import [^\\n]*$"_s, QRegularExpression::MultilineOption);
+    static const QRegularExpression objectName(u"objectName:\\s*\"([^\"]+)\""_s);
+    QDirIterator files(source + u"/src"_s, {u"*.qml"_s}, QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        QFile file(files.next());
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const QString text = QString::fromUtf8(file.readAll());
+        QString imports;
+        for (auto lines = importLine.globalMatch(text); lines.hasNext();)
+            imports += lines.next().captured() + u'\n';
+        const QFileInfo info(file.fileName());
+        if (const QString module = moduleOf(info.dir(), source); !module.isEmpty())
+            imports += u"import "_s + module + u'\n';
+        for (auto starts = start.globalMatch(text); starts.hasNext();) {
+            const qsizetype open = starts.next().capturedStart(1);
+            const qsizetype end = pastClosingBrace(text, open);
+            if (end < 0)
+                continue;
+            // A file that is an alert asks its users for some properties; alone, it goes without.
+            QString body = text.mid(open, end - open);
+            body.replace(u"required property"_s, u"property"_s);
+            const QString name = objectName.match(body).captured(1);
+            found.append({info.fileName() + u'/' + name, imports.toUtf8(), body.toUtf8()});
+        }
+    }
+    return found;
+}
+
+// Every alert of the application and the button Return presses as it opens, with those that must never be
+// pressed by a Return or an Escape not aimed at them: the ones that destroy, discard or trust.
+struct AlertJudged
+{
+    QString defaultButton;
+    QStringList risky;
+};
+const QMap<QString, AlertJudged> &judgedAlerts()
+{
+    static const QMap<QString, AlertJudged> alerts{
+        {u"ConverterScreen.qml/alertDialog"_s, {u"OK"_s, {}}},
+        {u"DebugMeEverythingView.qml/replaceDummiesAlert"_s, {u"Cancel"_s, {u"Replace"_s}}},
+        {u"QuizShareSheets.qml/incomingQuizAlert"_s, {u"Decline"_s, {u"Accept"_s}}},
+        {u"QuizShareSheets.qml/quizSharingAlert"_s, {u"OK"_s, {}}},
+        {u"ClassroomStudentSheets.qml/classInviteAlert"_s, {u"Decline"_s, {u"Join"_s}}},
+        {u"ClassroomStudentSheets.qml/classLostAlert"_s, {u"OK"_s, {}}},
+        {u"ClassroomHostView.qml/exportFailedAlert"_s, {u"OK"_s, {}}},
+        {u"ClassroomHostView.qml/endClassAlert"_s, {u"Keep Playing"_s, {u"End Class"_s}}},
+        {u"ClassroomHostView.qml/codeCheckAlert"_s, {u"Not Now"_s, {u"Codes Match"_s}}},
+        {u"PlannerView.qml/subscribeFailedAlert"_s, {u"OK"_s, {}}},
+        {u"VoiceQuizView.qml/voiceQuitAlert"_s, {u"Keep Playing"_s, {u"Leave"_s}}},
+        {u"ProjectBoard.qml/boardDeleteAlert"_s, {u"Cancel"_s, {u"Delete"_s}}},
+        {u"DeleteFolderAlert.qml/deleteFolderAlert"_s, {u"Cancel"_s, {u"Delete"_s}}},
+        {u"SampleLibrarySheet.qml/sampleErrorAlert"_s, {u"OK"_s, {}}},
+        {u"ProjectSheets.qml/deleteProjectAlert"_s, {u"Cancel"_s, {u"Delete"_s}}},
+        {u"SubjectQuizSheets.qml/subjectQuizFailedAlert"_s, {u"OK"_s, {}}},
+        {u"LaunchFailureWindow.qml/launchFailureAlert"_s, {u"OK"_s, {}}},
+        {u"QuizWindow.qml/openRecentFailedAlert"_s, {u"OK"_s, {}}},
+        {u"Main.qml/settingsResetAlert"_s, {u"OK"_s, {}}},
+        {u"Main.qml/deviceKeyAlert"_s, {u"OK"_s, {}}},
+        {u"Main.qml/openRecentFailedAlert"_s, {u"OK"_s, {}}},
+        {u"Main.qml/recentGoneAlert"_s, {u"Keep"_s, {u"Remove from Recents"_s}}},
+        {u"Main.qml/showFolderFailedAlert"_s, {u"OK"_s, {}}},
+        {u"Main.qml/classSaveFailedAlert"_s, {u"OK"_s, {}}},
+        {u"LibraryBackgroundPhotoButton.qml/photoFailedAlert"_s, {u"OK"_s, {}}},
+        {u"QuizTab.qml/leaveQuizAlert"_s, {u"Keep Playing"_s, {u"Leave"_s}}},
+        {u"TeacherAnswerKeyView.qml/exportFailedDialog"_s, {u"OK"_s, {}}},
+        {u"ShareSheet.qml/shareFailedAlert"_s, {u"OK"_s, {}}},
+        // Asked only when the quiz can be saved: Save keeps the work, Discard loses it.
+        {u"MakerQuitSheet.qml/makerQuitAlert"_s, {u"Save"_s, {u"Discard"_s}}},
+        {u"ClassicMakerView.qml/replaceFileAlert"_s, {u"Cancel"_s, {u"Replace"_s}}},
+        {u"ClassicMakerView.qml/errorAlert"_s, {u"OK"_s, {}}},
+        {u"QuizMakerView.qml/savedAlert"_s, {u"OK"_s, {}}},
+        {u"QuizMakerView.qml/saveErrorAlert"_s, {u"OK"_s, {}}},
+        {u"QuizMakerView.qml/loadErrorAlert"_s, {u"OK"_s, {}}},
+        {u"QuizMakerView.qml/replaceConfirm"_s, {u"Cancel"_s, {u"Load File"_s}}},
+        {u"QuizMakerView.qml/picturesDroppedAlert"_s, {u"Cancel"_s, {u"Save Without Pictures"_s}}},
+    };
+    return alerts;
+}
+
+// The buttons shown in an alert's footer.
+QList<QQuickItem *> alertButtons(QObject *alert)
+{
+    QList<QQuickItem *> buttons;
+    ScreenTest::visitObjects(alert->property("footer").value<QObject *>(), [&](QObject *object) {
+        auto *item = qobject_cast<QQuickItem *>(object);
+        if (item && item->inherits("QQuickAbstractButton") && item->isVisible())
+            buttons << item;
+        return false;
+    });
+    return buttons;
+}
 
 } // namespace
 
@@ -141,8 +292,9 @@ private slots:
         QTest::addColumn<QString>("focusFirst"); // the button Tab reaches first, if any
         QTest::addColumn<Qt::Key>("key");
         QTest::addColumn<bool>("quits");
-        QTest::newRow("Return: Quit") << QString() << Qt::Key_Return << true;
-        QTest::newRow("Enter: Quit") << QString() << Qt::Key_Enter << true;
+        // The default is the safe button: a Return never throws the answers away.
+        QTest::newRow("Return: Keep Playing") << QString() << Qt::Key_Return << false;
+        QTest::newRow("Enter: Keep Playing") << QString() << Qt::Key_Enter << false;
         QTest::newRow("Escape: Keep Playing") << QString() << Qt::Key_Escape << false;
         // Return presses the focused button, not the default one.
         QTest::newRow("Return on Keep Playing") << u"keepPlayingButton"_s << Qt::Key_Return << false;
@@ -171,7 +323,7 @@ private slots:
         if (!focusFirst.isEmpty())
             QVERIFY2(tabTo(focusFirst), qPrintable(describe(focused())));
         // The keys rest on the message: the button they press shows it.
-        QTRY_COMPARE(ringedButton(), focusFirst.isEmpty() ? u"leaveQuizButton"_s : focusFirst);
+        QTRY_COMPARE(ringedButton(), focusFirst.isEmpty() ? u"keepPlayingButton"_s : focusFirst);
         QTest::keyClick(window(), key, key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
         if (quits) {
             QTRY_COMPARE(quitsAgreed(), 1);
@@ -183,7 +335,7 @@ private slots:
             // Asked again, the alert starts on its default button, not where Tab left it.
             QTest::keyClick(window(), Qt::Key_Q, Qt::ControlModifier);
             QTRY_VERIFY(popupOpen(u"leaveQuizAlert"_s));
-            QTRY_COMPARE(ringedButton(), u"leaveQuizButton"_s);
+            QTRY_COMPARE(ringedButton(), u"keepPlayingButton"_s);
             QTest::keyClick(window(), Qt::Key_Escape);
             QTRY_VERIFY(popupGone(u"leaveQuizAlert"_s));
         }
@@ -407,6 +559,113 @@ private slots:
         }
         QTest::keyClick(window(), Qt::Key_Return);
         QTRY_VERIFY2(coverModel() && coverModel()->session().quizActive(), qPrintable(describe(focused())));
+    }
+
+    // No alert is left out of the table below: each new one is judged for what Return may press.
+    void everyAlertIsJudged()
+    {
+        bool skipped = false;
+        QStringList declared;
+        for (const DeclaredAlert &alert : declaredAlerts(&skipped))
+            declared << alert.key;
+        if (skipped)
+            QSKIP("The source tree is not known (run by ctest).");
+        const QStringList judged = judgedAlerts().keys();
+        QStringList unjudged;
+        for (const QString &key : std::as_const(declared))
+            if (!judged.contains(key))
+                unjudged << key;
+        QVERIFY2(unjudged.isEmpty(), qPrintable(u"not judged: "_s + unjudged.join(u", "_s)));
+        QStringList gone;
+        for (const QString &key : judged)
+            if (!declared.contains(key))
+                gone << key;
+        QVERIFY2(gone.isEmpty(), qPrintable(u"no longer declared: "_s + gone.join(u", "_s)));
+    }
+
+    void everyAlertDefaultsToSafety_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("defaultButton");
+        QTest::addColumn<QStringList>("risky");
+        for (auto it = judgedAlerts().cbegin(); it != judgedAlerts().cend(); ++it)
+            QTest::addRow("%s", qPrintable(it.key())) << it.key() << it->defaultButton << it->risky;
+    }
+
+    // Every alert, made with its own buttons as its file declares them: it opens with the keys on its safe
+    // default, which Return presses; Tab reaches each of its buttons without leaving it; Escape presses no
+    // button that destroys, discards or trusts, and either closes the alert or presses a safe button.
+    void everyAlertDefaultsToSafety()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, defaultButton);
+        QFETCH(QStringList, risky);
+        bool skipped = false;
+        const QList<DeclaredAlert> alerts = declaredAlerts(&skipped);
+        if (skipped)
+            QSKIP("The source tree is not known (run by ctest).");
+        const auto declared = std::find_if(alerts.begin(), alerts.end(), [&](const DeclaredAlert &a) { return a.key == key; });
+        QVERIFY2(declared != alerts.end(), qPrintable(key + u" is no longer declared"_s));
+
+        // Alone, what the alert binds to outside itself is not there: those warnings are expected.
+        ScreenTest::Screen screen(declared->imports, declared->body, QSize(700, 500));
+        QVERIFY2(screen.window, qPrintable(screen.warningText()));
+        QVERIFY(QTest::qWaitForWindowExposed(screen.window));
+        QObject *alert = screen.find<QObject>(key.section(u'/', 1));
+        QVERIFY(alert);
+        const QList<QQuickItem *> buttons = alertButtons(alert);
+        QStringList texts;
+        std::vector<std::unique_ptr<QSignalSpy>> clicks;
+        for (QQuickItem *button : buttons) {
+            texts << button->property("text").toString();
+            clicks.push_back(std::make_unique<QSignalSpy>(button, SIGNAL(clicked())));
+        }
+        for (const QString &text : std::as_const(risky))
+            QVERIFY2(texts.contains(text), qPrintable(texts.join(u", "_s)));
+        const auto clicked = [&] {
+            QStringList pressed;
+            for (size_t i = 0; i < clicks.size(); ++i)
+                if (!clicks[i]->isEmpty())
+                    pressed << texts.at(qsizetype(i));
+            return pressed;
+        };
+        const auto focusedText = [&] {
+            QQuickItem *item = screen.window->activeFocusItem();
+            return buttons.contains(item) ? item->property("text").toString() : describe(item);
+        };
+        const auto reopen = [&] {
+            for (auto &spy : clicks)
+                spy->clear();
+            if (!alert->property("opened").toBool())
+                QMetaObject::invokeMethod(alert, "open");
+            QTRY_VERIFY(alert->property("opened").toBool());
+            QTRY_COMPARE(focusedText(), defaultButton);
+        };
+
+        reopen();
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(KeyFocus::focusProblem(screen.window).isEmpty());
+        QTest::keyClick(screen.window, Qt::Key_Return);
+        QTRY_COMPARE(clicked(), QStringList{defaultButton});
+
+        reopen();
+        if (QTest::currentTestFailed())
+            return;
+        QStringList reached{defaultButton};
+        for (qsizetype i = 1; i < buttons.size(); ++i) {
+            QTest::keyClick(screen.window, Qt::Key_Tab);
+            QTRY_VERIFY2(buttons.contains(screen.window->activeFocusItem()), qPrintable(focusedText()));
+            reached << focusedText();
+        }
+        reached.sort();
+        texts.sort();
+        QCOMPARE(reached, texts);
+        QVERIFY(clicked().isEmpty());
+        QTest::keyClick(screen.window, Qt::Key_Escape);
+        QTRY_VERIFY2(!alert->property("visible").toBool() || !clicked().isEmpty(), "Escape did nothing");
+        for (const QString &text : clicked())
+            QVERIFY2(!risky.contains(text), qPrintable(u"Escape pressed "_s + text));
     }
 
     // The subject quiz's sheet opens with its field taking what is typed; Escape closes it.

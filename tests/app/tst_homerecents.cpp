@@ -140,7 +140,8 @@ private slots:
     }
 
     // A click on an entry whose file was deleted outside the app: the window says so and offers the entry's
-    // removal. Keep leaves it listed; Remove from Recents (Return) takes it away, the other entry stays.
+    // removal. Keep (Escape or Return) leaves it listed; Remove from Recents, reached by Tab, takes it away, the
+    // other entry stays.
     void deletedFileIsSaidAndItsRemovalOffered()
     {
         QVERIFY(!openedEarlier(u"Kept"_s).isEmpty());
@@ -151,15 +152,27 @@ private slots:
         QTRY_VERIFY(m_main->shown(u"recentName"_s));
         QCOMPARE(m_main->shown(u"recentName"_s)->property("text").toString(), u"Photosynthesis <b>2"_s);
 
-        for (const Qt::Key answer : {Qt::Key_Escape, Qt::Key_Return}) {
+        const auto focusedName = [&] {
+            QQuickItem *item = window()->activeFocusItem();
+            return item ? item->objectName() : QString();
+        };
+        for (const Qt::Key answer : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Tab}) {
             QVERIFY(m_main->click(u"recentName"_s));
             QTRY_VERIFY(m_main->popupOpen(u"recentGoneAlert"_s));
             QObject *alert = ScreenTest::findNamed(window()->contentItem(), u"recentGoneAlert"_s);
             QCOMPARE(alert->property("message").toString(), u"\u201CPhotosynthesis <b>2\u201D is no longer there."_s);
             QTRY_VERIFY(alert->property("opened").toBool());
-            QTest::keyClick(window(), answer);
+            QTRY_COMPARE(focusedName(), u"keepRecentButton"_s);
+            if (answer == Qt::Key_Tab) {
+                for (int i = 0; i < 3 && focusedName() != u"removeRecentButton"_s; ++i)
+                    QTest::keyClick(window(), Qt::Key_Tab);
+                QCOMPARE(focusedName(), u"removeRecentButton"_s);
+                QTest::keyClick(window(), Qt::Key_Return);
+            } else {
+                QTest::keyClick(window(), answer);
+            }
             QTRY_VERIFY(m_main->popupGone(u"recentGoneAlert"_s));
-            QCOMPARE(recentCount(), answer == Qt::Key_Escape ? 2 : 1);
+            QCOMPARE(recentCount(), answer == Qt::Key_Tab ? 1 : 2);
         }
         QCOMPARE(MacRecentQuizzes::shared().items().size(), 1);
         QCOMPARE(MacRecentQuizzes::shared().items().first().name, u"Kept"_s);

@@ -292,10 +292,15 @@ private slots:
         QTRY_VERIFY(m_main->popupGone(u"savedAlert"_s));
         CHECK_FOCUS(u"the saved alert answered"_s);
 
-        // Saved, the maker makes way for a new quiz: a title typed there is work Ctrl+Q asks about. The alert
+        // Saved, the maker makes way for a new quiz: one typed there whole is work Ctrl+Q asks about. The alert
         // opens with the keys on Save; Tab to "Discard" and Return quit, the saved quiz as it was.
         QVERIFY2(KeyFocus::namedAncestor(focused(), {u"titleField"_s}), qPrintable(describe(focused())));
         KeyFocus::typeText(window(), u"Draft"_s);
+        press(Qt::Key_Return, Qt::ControlModifier);
+        QTRY_VERIFY2(KeyFocus::namedAncestor(focused(), {u"promptField"_s}), qPrintable(describe(focused())));
+        KeyFocus::typeText(window(), u"Three plus three?"_s);
+        QVERIFY2(tabTo(u"typedAnswerField"_s, u"questionRow_0"_s), qPrintable(describe(focused())));
+        KeyFocus::typeText(window(), u"6"_s);
         press(Qt::Key_Q, Qt::ControlModifier);
         QTRY_VERIFY(m_main->popupOpen(u"makerQuitAlert"_s));
         QCOMPARE(focused()->objectName(), u"quitSaveButton"_s);

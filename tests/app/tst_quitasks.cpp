@@ -195,6 +195,70 @@ private slots:
         QTRY_COMPARE(quitsAgreed(), 1);
     }
 
+    void makerDraftBehindQuiz_data()
+    {
+        QTest::addColumn<bool>("redesign"); // the bucket's maker
+        QTest::addColumn<bool>("saveable"); // the draft is whole, else only a title
+        QTest::addRow("editor, a title only") << true << false;
+        QTest::addRow("editor, whole") << true << true;
+        QTest::addRow("classic, whole") << false << true;
+    }
+
+    // A quiz runs over the Library while the maker, out of sight, holds a draft. A draft that can't be saved
+    // is not asked about (its Save could only fail); one that can be is asked about by its title.
+    void makerDraftBehindQuiz()
+    {
+        QFETCH(bool, redesign);
+        QFETCH(bool, saveable);
+        launch(redesign);
+        if (saveable) {
+            editInMaker();
+        } else {
+            QVERIFY(click(u"section_maker"_s));
+            QTRY_VERIFY(shown(u"quizMakerView"_s));
+            typeInto(u"titleField"_s, u"Rivers"_s);
+        }
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(click(u"section_library"_s));
+        QVERIFY(click(shown(u"quizCard"_s) ? u"quizCard"_s : u"fileRow"_s));
+        QVERIFY(click(u"openOption_0"_s));
+        QTRY_VERIFY(popupOpen(u"openModeCover"_s));
+        QVERIFY(click(u"startQuizButton"_s));
+        QVERIFY(click(u"option_0"_s));
+        QVERIFY(click(u"submitButton"_s));
+        QTRY_VERIFY(shown(u"option_0"_s));
+
+        QTest::keyClick(window(), Qt::Key_Q, Qt::ControlModifier);
+        // Each alert in turn, in whichever order the guards ask: the run's is answered with Quit, the maker's
+        // read and answered with Discard.
+        QStringList asked;
+        QString makerMessage;
+        while (quitsAgreed() == 0) {
+            QTRY_VERIFY(quitsAgreed() > 0 || popupOpen(u"leaveQuizAlert"_s) || popupOpen(u"makerQuitAlert"_s));
+            if (popupOpen(u"leaveQuizAlert"_s)) {
+                asked << u"leaveQuizAlert"_s;
+                QVERIFY(click(u"leaveQuizButton"_s));
+                QTRY_VERIFY(popupGone(u"leaveQuizAlert"_s));
+            } else if (popupOpen(u"makerQuitAlert"_s)) {
+                asked << u"makerQuitAlert"_s;
+                makerMessage = ScreenTest::findNamed(window()->contentItem(), u"makerQuitAlert"_s)->property("message").toString();
+                QVERIFY(click(u"quitDiscardButton"_s));
+                QTRY_VERIFY(popupGone(u"makerQuitAlert"_s));
+            }
+            QVERIFY2(asked.size() <= 2, qPrintable(asked.join(u", "_s)));
+        }
+        asked.sort();
+        if (saveable) {
+            QCOMPARE(asked, (QStringList{u"leaveQuizAlert"_s, u"makerQuitAlert"_s}));
+            QCOMPARE(makerMessage, u"Your changes to \u201CRivers\u201D will be lost if you don't save them."_s);
+        } else {
+            QCOMPARE(asked, QStringList{u"leaveQuizAlert"_s});
+        }
+        QCOMPARE(quitsAgreed(), 1);
+        QVERIFY(!QFile::exists(libraryFile()));
+    }
+
     void voiceQuizAsks_data()
     {
         QTest::addColumn<bool>("flagsOn");

@@ -108,6 +108,8 @@ private slots:
     void refusedMoveSaysWhyOnTheSheet();
     void modalDimIsDarkInBothThemes_data();
     void modalDimIsDarkInBothThemes();
+    void alertDefaultIsSafe_data();
+    void alertDefaultIsSafe();
 
 private:
     QString root() const { return m_dir->path(); }
@@ -557,6 +559,88 @@ void Tst_coresheets::modalDimIsDarkInBothThemes()
     const QColor colour = dim->property("color").value<QColor>();
     QVERIFY2(colour.lightnessF() < 0.3 && colour.alphaF() >= 0.5, qPrintable(colour.name(QColor::HexArgb)));
     QVERIFY2(screen.engine.warnings.isEmpty(), qPrintable(screen.warningText()));
+}
+
+void Tst_coresheets::alertDefaultIsSafe_data()
+{
+    QTest::addColumn<QByteArray>("buttons"); // B: a Button that sets pressed to its objectName when clicked
+    QTest::addColumn<QString>("initial"); // the button the keys start on; empty: none
+    QTest::addColumn<QString>("onReturn"); // what Return presses; empty: nothing
+    QTest::addColumn<QString>("onEscape"); // what Escape presses; empty: nothing, the alert closes
+    const QByteArray keep = "B { objectName: \"keep\"; DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }\n";
+    QTest::newRow("destroying, highlighted and accepting")
+        << keep + "B { objectName: \"delete\"; highlighted: true; DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole;"
+                  " AlertButton.effect: AlertButton.Destroys }"
+        << "keep" << "keep" << "keep";
+    QTest::newRow("trusting and accepting, no role on the other")
+        << QByteArray("B { objectName: \"notNow\" }\n"
+                      "B { objectName: \"match\"; focus: true; DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole;"
+                      " AlertButton.effect: AlertButton.Trusts }")
+        << "notNow" << "notNow" << "";
+    QTest::newRow("the destructive role, last")
+        << keep + "B { objectName: \"delete\"; DialogButtonBox.buttonRole: DialogButtonBox.DestructiveRole }"
+        << "keep" << "keep" << "keep";
+    // A safe button that does something still takes Return.
+    QTest::newRow("save beside discard")
+        << keep + "B { objectName: \"discard\"; AlertButton.effect: AlertButton.Destroys }\nB { objectName: \"save\" }"
+        << "save" << "save" << "keep";
+    // Nothing safe to press: Return presses nothing, Escape closes.
+    QTest::newRow("only one that destroys")
+        << QByteArray("B { objectName: \"delete\"; DialogButtonBox.buttonRole: DialogButtonBox.RejectRole;"
+                      " AlertButton.effect: AlertButton.Destroys }")
+        << "" << "" << "";
+}
+
+// A button marked as destroying or trusting never takes the keys as the alert opens, nor Return or Escape,
+// however it is styled or whatever its role; pressed by Tab and then Return, it still works.
+void Tst_coresheets::alertDefaultIsSafe()
+{
+    QFETCH(QByteArray, buttons);
+    QFETCH(QString, initial);
+    QFETCH(QString, onReturn);
+    QFETCH(QString, onEscape);
+    // B: a button that says it was pressed.
+    buttons.replace("B { ", "Button { onClicked: alert.pressed = objectName; ");
+    ScreenTest::Screen screen("import Lumoret.Core",
+                              "AlertDialog { id: alert; objectName: \"alert\"; title: \"Sure?\"; property string pressed\n"
+                                  + buttons + "\n}");
+    QVERIFY2(screen.window, qPrintable(screen.warningText()));
+    QVERIFY(QTest::qWaitForWindowExposed(screen.window));
+    QObject *alert = screen.find<QObject>(QStringLiteral("alert"));
+    const auto open = [&] {
+        alert->setProperty("pressed", QString());
+        QMetaObject::invokeMethod(alert, "open");
+        QTRY_VERIFY(alert->property("opened").toBool());
+    };
+    const auto focused = [&] {
+        QQuickItem *item = screen.window->activeFocusItem();
+        return item && item->inherits("QQuickAbstractButton") ? item->objectName() : QString();
+    };
+
+    open();
+    QTRY_COMPARE(focused(), initial);
+    QTest::keyClick(screen.window, Qt::Key_Return);
+    QTRY_COMPARE(alert->property("pressed").toString(), onReturn);
+    if (onReturn.isEmpty()) {
+        QTest::qWait(50);
+        QCOMPARE(alert->property("pressed").toString(), QString());
+    }
+
+    if (!alert->property("opened").toBool())
+        open();
+    alert->setProperty("pressed", QString());
+    QTest::keyClick(screen.window, Qt::Key_Escape);
+    QTRY_VERIFY(!alert->property("visible").toBool() || !alert->property("pressed").toString().isEmpty());
+    QCOMPARE(alert->property("pressed").toString(), onEscape);
+
+    // Chosen on purpose, the button does its work.
+    open();
+    for (int i = 0; i < 4 && focused() != u"delete" && focused() != u"match" && focused() != u"discard"; ++i)
+        QTest::keyClick(screen.window, Qt::Key_Tab);
+    const QString last = focused();
+    QVERIFY2(last == u"delete" || last == u"match" || last == u"discard", qPrintable(last));
+    QTest::keyClick(screen.window, Qt::Key_Return);
+    QTRY_COMPARE(alert->property("pressed").toString(), last);
 }
 
 int main(int argc, char **argv)

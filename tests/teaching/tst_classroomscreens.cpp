@@ -741,14 +741,29 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(teacher.screen.window));
         QObject *alert = teacher.screen.find<QObject>(QStringLiteral("endClassAlert"));
         QVERIFY(alert);
-        for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Return}) {
+        // Escape and Return keep the class going; End Class is pressed only once Tab chose it.
+        const auto focusedName = [&] {
+            QQuickItem *item = teacher.screen.window->activeFocusItem();
+            return item ? item->objectName() : QString();
+        };
+        for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Tab}) {
             click(teacher.screen.window, teacher.screen.visibleItem(QStringLiteral("exitHostingButton")));
             QTRY_VERIFY(alert->property("opened").toBool());
             QCOMPARE(alert->property("title").toString(), QStringLiteral("End the class?"));
             QCOMPARE(alert->property("message").toString(), QStringLiteral("The results so far are kept."));
             QCOMPARE(teacher.host->phase(), ClassroomHost::Phase::question);
-            QTest::keyClick(teacher.screen.window, key);
+            QTRY_COMPARE(focusedName(), QStringLiteral("keepClassButton"));
+            if (key == Qt::Key_Tab) {
+                for (int i = 0; i < 3 && focusedName() != QLatin1String("endClassButton"); ++i)
+                    QTest::keyClick(teacher.screen.window, Qt::Key_Tab);
+                QCOMPARE(focusedName(), QStringLiteral("endClassButton"));
+                QTest::keyClick(teacher.screen.window, Qt::Key_Return);
+            } else {
+                QTest::keyClick(teacher.screen.window, key);
+            }
             QTRY_VERIFY(!alert->property("visible").toBool());
+            if (key != Qt::Key_Tab)
+                QCOMPARE(teacher.host->phase(), ClassroomHost::Phase::question);
         }
         QCOMPARE(exits.count(), 0);
         QTRY_COMPARE(teacher.host->phase(), ClassroomHost::Phase::finished);

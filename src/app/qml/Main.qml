@@ -313,6 +313,7 @@ ApplicationWindow {
                 objectName: "removeRecentButton"
                 text: qsTr("Remove from Recents")
                 flat: true
+                AlertButton.effect: AlertButton.Destroys
                 DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole // qmllint disable type
             }
             onAccepted: MacRecentQuizzes.remove(entryId)

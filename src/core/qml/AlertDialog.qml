@@ -2,25 +2,33 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
+import Lumoret.Core
 
 // A small centred alert: title, message, buttons given by the user of it. Return and Enter press the focused
-// button, else the default one; Escape presses the cancelling one, else closes as a reject.
+// button, else the default one; Escape presses the cancelling one, else closes as a reject. A button that
+// destroys, discards or trusts (AlertButton.effect, or the destructive role) is never the default or the
+// cancelling one: one Return must not remove a folder, end a class or remember a device.
 Dialog {
     id: alert
 
     property string message
     default property alias buttons: box.contentData
-    // What Return presses when no button has the keyboard: the highlighted button, else the accepting one,
-    // else the last (rightmost) one.
-    property Item defaultButton: pickButton((b) => b.highlighted)
-                                 || pickButton((b) => b.DialogButtonBox.buttonRole === DialogButtonBox.AcceptRole // qmllint disable type
-                                                     || b.DialogButtonBox.buttonRole === DialogButtonBox.YesRole) // qmllint disable type
-                                 || lastButton()
-    // What Escape presses: the rejecting button, else the only one ("OK").
-    property Item cancelButton: pickButton((b) => b.DialogButtonBox.buttonRole === DialogButtonBox.RejectRole // qmllint disable type
-                                                  || b.DialogButtonBox.buttonRole === DialogButtonBox.NoRole) // qmllint disable type
-                                || (shownButtons().length === 1 ? shownButtons()[0] : null)
+    // What Return presses when no button has the keys: of the safe buttons, the highlighted one, else the
+    // accepting one, else the last (rightmost); none when no button is safe.
+    readonly property Item defaultButton: pickButton((b) => b.highlighted)
+                                          || pickButton((b) => b.DialogButtonBox.buttonRole === DialogButtonBox.AcceptRole // qmllint disable type
+                                                              || b.DialogButtonBox.buttonRole === DialogButtonBox.YesRole) // qmllint disable type
+                                          || lastButton()
+    // What Escape presses: the safe rejecting button, else the only one ("OK").
+    readonly property Item cancelButton: pickButton((b) => b.DialogButtonBox.buttonRole === DialogButtonBox.RejectRole // qmllint disable type
+                                                           || b.DialogButtonBox.buttonRole === DialogButtonBox.NoRole) // qmllint disable type
+                                         || (shownButtons().length === 1 ? pickButton(() => true) : null)
 
+    // Whether pressing the button can lose nothing and trust no one.
+    function isSafe(button) {
+        return button.AlertButton.effect === AlertButton.Safe
+            && button.DialogButtonBox.buttonRole !== DialogButtonBox.DestructiveRole // qmllint disable type
+    }
     function shownButtons() {
         const shown = []
         for (let i = 0; i < box.contentChildren.length; ++i) {
@@ -30,12 +38,13 @@ Dialog {
         }
         return shown
     }
+    // The first shown safe button that passes test.
     function pickButton(test) {
-        return shownButtons().find(test) || null
+        return shownButtons().find((b) => alert.isSafe(b) && test(b)) || null
     }
     function lastButton() {
-        const shown = shownButtons()
-        return shown.length > 0 ? shown[shown.length - 1] : null
+        const safe = shownButtons().filter((b) => alert.isSafe(b))
+        return safe.length > 0 ? safe[safe.length - 1] : null
     }
     // A button pressed by key as a click presses it: its own handler and its role's accept or reject.
     function press(button) {
@@ -43,7 +52,7 @@ Dialog {
             button.clicked()
     }
     // The button Return presses now: the focused one, else the default.
-    readonly property Item returnButton: pickButton((b) => b.activeFocus) || defaultButton
+    readonly property Item returnButton: shownButtons().find((b) => b.activeFocus) || defaultButton
     function pressDefault() {
         press(returnButton)
     }
@@ -55,7 +64,7 @@ Dialog {
     }
 
     // The button with the keys wears the ring every control shows, so a user sees what Return presses.
-    readonly property Item focusedButton: pickButton((b) => b.activeFocus)
+    readonly property Item focusedButton: shownButtons().find((b) => b.activeFocus) || null
     property FocusMark buttonRing: FocusMark {
         parent: alert.focusedButton
         control: alert.focusedButton

@@ -219,6 +219,7 @@ Page {
             objectName: "replaceDummiesConfirm"
             text: qsTr("Replace")
             flat: true
+            AlertButton.effect: AlertButton.Destroys
             DialogButtonBox.buttonRole: DialogButtonBox.DestructiveRole // qmllint disable type
             onClicked: {
                 replaceAlert.close()

@@ -32,6 +32,7 @@ AlertDialog {
         objectName: "confirmDeleteFolder"
         text: qsTr("Delete")
         flat: true
+        AlertButton.effect: AlertButton.Destroys
         Material.foreground: Material.Red
         DialogButtonBox.buttonRole: DialogButtonBox.DestructiveRole // qmllint disable type
         onClicked: {

@@ -324,6 +324,7 @@ Page {
             objectName: "confirmBoardDelete"
             text: qsTr("Delete")
             flat: true
+            AlertButton.effect: AlertButton.Destroys
             Material.foreground: Material.Red
             DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole // qmllint disable type
             onClicked: boardModel.confirmDelete()

@@ -146,6 +146,7 @@ Item {
                 objectName: "confirmProjectDelete"
                 text: qsTr("Delete")
                 flat: true
+                AlertButton.effect: AlertButton.Destroys
                 Material.foreground: Material.Red
                 DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole // qmllint disable type
                 onClicked: sheets.state.projects.confirmDelete()

@@ -222,6 +222,7 @@ Page {
             objectName: "confirmReplaceButton"
             text: qsTr("Replace")
             flat: true
+            AlertButton.effect: AlertButton.Destroys
             Material.foreground: Material.Red
             onClicked: view.maker.confirmReplace()
         }
@@ -232,6 +233,7 @@ Page {
         id: quitSheet
         hostWindow: view.Window.window
         holdsWork: view.maker.hasUnsavedChanges
+        quizName: view.maker.name
         // Written, failed or waiting for the replace question: saveEnded tells.
         onSaveRequested: view.maker.saveQuiz()
     }

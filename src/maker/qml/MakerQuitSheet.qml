@@ -3,13 +3,16 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import Lumoret.Core
 
-// Asked when the application quits while a maker holds changes not saved: "Save" quits once the file is
+// Asked when the application quits while a maker holds changes it can save: "Save" quits once the file is
 // written (the maker calls saveEnded), "Discard" quits as it is, "Cancel" keeps the application running.
+// The maker may be out of sight (a quiz runs over it), so the alert names the quiz.
 AlertDialog {
     id: sheet
     objectName: "makerQuitAlert"
 
+    // Changes not saved that a save would keep: a draft that can't be saved is not asked about.
     required property bool holdsWork
+    required property string quizName
     // The window the maker is in.
     required property var hostWindow
     // Start the save, then call saveEnded with how it ended.
@@ -42,7 +45,7 @@ AlertDialog {
     }
 
     title: qsTr("Save This Quiz Before Quitting?")
-    message: qsTr("Your changes to this quiz will be lost if you don't save them.")
+    message: qsTr("Your changes to \u201C%1\u201D will be lost if you don't save them.").arg(quizName)
     onAboutToShow: answer = ""
     onClosed: {
         if (answer === "save") {
@@ -65,6 +68,7 @@ AlertDialog {
         objectName: "quitDiscardButton"
         text: qsTr("Discard")
         flat: true
+        AlertButton.effect: AlertButton.Destroys
         Material.foreground: Material.Red
         onClicked: { sheet.answer = "discard"; sheet.close() }
     }

@@ -541,6 +541,7 @@ Page {
             objectName: "confirmLoadButton"
             text: qsTr("Load File")
             flat: true
+            AlertButton.effect: AlertButton.Destroys
             Material.foreground: Material.Red
             onClicked: screen.editor.confirmPendingImport()
         }
@@ -562,15 +563,18 @@ Page {
             objectName: "saveWithoutPicturesButton"
             text: qsTr("Save Without Pictures")
             flat: true
+            AlertButton.effect: AlertButton.Destroys
             onClicked: screen.editor.confirmSaveWithoutPictures()
         }
     }
 
-    // Quitting with changes not saved asks first.
+    // Quitting with changes not saved asks first, when they can be saved: a quiz not complete yet has no
+    // Save to offer.
     MakerQuitSheet {
         id: quitSheet
         hostWindow: screen.Window.window
-        holdsWork: screen.editor.hasUnsavedChanges
+        holdsWork: screen.editor.hasUnsavedChanges && screen.editor.canSave
+        quizName: screen.editor.quizTitle.trim()
         onSaveRequested: {
             if (!screen.editor.saveQuiz()) {
                 // Not complete: the save alert says what it lacks, and the application stays.

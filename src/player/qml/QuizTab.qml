@@ -131,6 +131,7 @@ Pane {
             objectName: "leaveQuizButton"
             text: leaveAlert.quitting ? qsTr("Quit") : qsTr("Leave")
             flat: true
+            AlertButton.effect: AlertButton.Destroys
             DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole // qmllint disable type
         }
         onAccepted: {

@@ -288,6 +288,7 @@ Item {
         AccentButton {
             objectName: "endClassButton"
             text: qsTr("End Class")
+            AlertButton.effect: AlertButton.Destroys
             DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole // qmllint disable type
         }
         onAccepted: screen.host.endClass()
@@ -330,7 +331,7 @@ Item {
             objectName: "codesMatchButton"
             text: qsTr("Codes Match")
             flat: true
-            focus: true
+            AlertButton.effect: AlertButton.Trusts
             DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole // qmllint disable type
         }
         onAccepted: screen.host.confirmCodeAt(nearbyIndex)

@@ -33,6 +33,8 @@ Item {
             AccentButton {
                 objectName: "joinClass"
                 text: qsTr("Join")
+                // Joining remembers the teacher's device.
+                AlertButton.effect: AlertButton.Trusts
                 DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole // qmllint disable type
             }
             onAccepted: sheets.classroom.acceptInvite()

@@ -68,6 +68,7 @@ Item {
             AccentButton {
                 objectName: "acceptIncomingQuiz"
                 text: qsTr("Accept")
+                AlertButton.effect: AlertButton.Trusts
                 DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole // qmllint disable type
             }
             onAccepted: sheets.share.respondToOffer(true)

@@ -713,6 +713,7 @@ Item {
             objectName: "leaveQuizButton"
             text: quitAlert.quitting ? qsTr("Quit") : qsTr("Leave")
             flat: true
+            AlertButton.effect: AlertButton.Destroys
             DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole // qmllint disable type
         }
         onAccepted: quitGuard.agree()
