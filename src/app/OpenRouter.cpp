@@ -6,6 +6,7 @@
 #include "Diagnostics.h"
 #include "FilePaths.h"
 #include "LibraryStorage.h"
+#include "MessageText.h"
 #include "QuickActionManager.h"
 #include "RecentQuizzesStore.h"
 
@@ -30,6 +31,8 @@ OpenRouter::OpenRouter(QObject *parent) : QObject(parent)
     // A member slot with UniqueConnection: however often this runs, a posting reaches the receiver once.
     connect(&AppNotifications::shared(), &AppNotifications::openFileRequested, this, &OpenRouter::openLibraryFile,
             Qt::UniqueConnection);
+    connect(&AppNotifications::shared(), &AppNotifications::openLibraryQuizRequested, this,
+            &OpenRouter::openLibraryQuiz, Qt::UniqueConnection);
     currentRouter = this;
 }
 
@@ -157,4 +160,25 @@ void OpenRouter::openLibraryFile(const QString &fileName, const QString &stored)
     }
     Analytics::shared().track(QStringLiteral("quiz_open"));
     emit quizWindowRequested(*path, false);
+}
+
+void OpenRouter::openLibraryQuiz(const QString &libraryPath)
+{
+    // No other quiz of its name instead (a recent one, the root's): that would be another quiz.
+    const Result<QString> path = resolveLibraryPath(libraryPath, LibraryRoot::root(), true);
+    if (!path) {
+        ignored(QStringLiteral("request to open \u201C%1\u201D").arg(libraryPath), path.error());
+        emit openFailed(libraryQuizFailure(libraryPath, path.failure()));
+        return;
+    }
+    Analytics::shared().track(QStringLiteral("quiz_open"));
+    emit quizWindowRequested(*path, false);
+}
+
+QString OpenRouter::libraryQuizFailure(const QString &libraryPath, const Failure &why)
+{
+    const QString name = MessageText::quoted(libraryPath, 120);
+    if (why.is(LibraryPathCode::Missing))
+        return QStringLiteral("The quiz \u201C%1\u201D is no longer in your library: it was moved or deleted.").arg(name);
+    return QStringLiteral("The quiz \u201C%1\u201D can't be opened: %2.").arg(name, why.message);
 }

@@ -9,9 +9,14 @@
 #include <QVariantMap>
 #include <optional>
 
+// Why a path inside the library opens nothing: Missing, nothing there (moved or deleted).
+enum class LibraryPathCode { Missing = 1 };
+constexpr const char *failureDomain(LibraryPathCode) { return "OpenRouter"; }
+
 // Every way a quiz file reaches a window: files and lumoret:// links from the command line or another
-// launch, quick actions, and the `openFileRequested` notification (reminder taps, classroom links, open-quiz
-// quick actions). It decides which file, and asks for its quiz window through quizWindowRequested.
+// launch, quick actions, the `openFileRequested` notification (classroom links, open-quiz quick actions) and
+// `openLibraryQuizRequested` (reminder taps). It decides which file, and asks for its quiz window through
+// quizWindowRequested.
 class OpenRouter : public QObject
 {
     Q_OBJECT
@@ -34,7 +39,8 @@ public:
     // absolute path, no empty, "." or ".." segment, no backslash) naming an existing quiz file or bundle.
     // The file's path, or why it was refused.
     static Result<QString> resolveQuizLink(const QString &link, const QString &root);
-    // A relative path inside root under the same rules; with allowSubfolders false a single name only.
+    // A relative path inside root under the same rules; with allowSubfolders false a single name only. A path
+    // that names nothing there fails with LibraryPathCode::Missing.
     static Result<QString> resolveLibraryPath(const QString &relative, const QString &root, bool allowSubfolders);
 
     // What a launch asked for. A quick action of a cold launch waits in the quick-action manager until
@@ -49,12 +55,19 @@ public:
     Q_INVOKABLE void openRecentFile(const QString &path);
     // The receiver of `openFileRequested`.
     void openLibraryFile(const QString &fileName, const QString &path);
+    // The receiver of `openLibraryQuizRequested`: the quiz at that path inside the library and no other; one
+    // that is not there (moved, deleted) or no path inside it fails with a sentence naming it (openFailed).
+    void openLibraryQuiz(const QString &libraryPath);
 
 signals:
     // remember: the file goes into the Home pane's recents when its window could read it.
     void quizWindowRequested(const QString &path, bool remember);
     // A launch that only brings the application forward.
     void mainWindowRequested();
+    // A quiz asked for could not be opened: a whole sentence for the screen.
+    void openFailed(const QString &message);
 
-private slots:
+private:
+    // The sentence said when a reminder's quiz can't be opened, for the reason resolveLibraryPath gave.
+    static QString libraryQuizFailure(const QString &libraryPath, const Failure &why);
 };

@@ -17,27 +17,17 @@ const QString linkPrefix = QStringLiteral("lumoret://openQuiz");
 
 Result<QString> OpenRouter::resolveLibraryPath(const QString &relative, const QString &root, bool allowSubfolders)
 {
-    if (relative.isEmpty())
-        return Failure{QStringLiteral("no file named")};
-    if (relative.startsWith(u'/'))
-        return Failure{QStringLiteral("an absolute path is not a library file")};
-    for (const QChar c : relative) {
-        if (c == u'\\' || c.category() == QChar::Other_Control)
-            return Failure{QStringLiteral("the name holds a backslash or a control character")};
-    }
-    const QStringList segments = relative.split(u'/');
-    for (const QString &segment : segments) {
-        if (segment.isEmpty() || segment == u"." || segment == u"..")
-            return Failure{QStringLiteral("the path has an empty, \".\" or \"..\" part")};
-    }
-    if (!allowSubfolders && segments.size() > 1)
+    const Result<QStringList> segments = SafeFileName::relativePath(relative);
+    if (!segments)
+        return segments.failure();
+    if (!allowSubfolders && segments->size() > 1)
         return Failure{QStringLiteral("not a single file name")};
     const std::optional<QString> path = SafeFileName::resolveInside(root, relative);
     if (!path)
         return Failure{QStringLiteral("the path leads outside the library")};
     const QFileInfo info(*path);
     if (!info.exists())
-        return Failure{QStringLiteral("no such file in the library")};
+        return Failure{QStringLiteral("no such file in the library"), LibraryPathCode::Missing};
     if (LibraryStorage::classify(info.fileName(), info.isDir() && !info.isSymLink())
         != LibraryStorage::EntryKind::QuizFile) {
         return Failure{QStringLiteral("not a quiz file")};

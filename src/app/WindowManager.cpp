@@ -5,6 +5,7 @@
 #include "Diagnostics.h"
 #include "FilePaths.h"
 #include "LibraryStorage.h"
+#include "OpenRouter.h"
 #include "RecentFiles.h"
 #include "QuitGuard.h"
 
@@ -317,6 +318,26 @@ void WindowManager::raiseMainWindow()
 {
     if (m_main)
         raise(m_main);
+}
+
+void WindowManager::serve(OpenRouter &router)
+{
+    connect(&router, &OpenRouter::quizWindowRequested, this, &WindowManager::openQuiz);
+    connect(&router, &OpenRouter::mainWindowRequested, this, &WindowManager::raiseMainWindow);
+    connect(&router, &OpenRouter::openFailed, this, &WindowManager::showOpenFailure);
+}
+
+void WindowManager::showOpenFailure(const QString &message)
+{
+    QQuickWindow *window = m_main;
+    for (auto it = m_quizWindows.cbegin(); !window && it != m_quizWindows.cend(); ++it)
+        window = it.value();
+    if (!window) {
+        Diagnostics::print(Diagnostics::app(), QStringLiteral("Lumoret: ") + message);
+        return;
+    }
+    raise(window);
+    QMetaObject::invokeMethod(window, "showOpenFailed", Q_ARG(QVariant, message));
 }
 
 QQuickWindow *WindowManager::quizWindow(const QString &path) const

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QUrl>
 
+class OpenRouter;
 class QQmlApplicationEngine;
 class QQmlComponent;
 #include <QQuickWindow>
@@ -35,6 +36,8 @@ public:
 
     // Loads the main window. False when it could not be created.
     bool showMainWindow();
+    // Opens the windows the router asks for and says what it could not open.
+    void serve(OpenRouter &router);
 
     // Opens a window by identifier: "quiz" with a file path as value, "settings", "dme".
     Q_INVOKABLE bool openWindow(const QString &id, const QString &value = QString());
@@ -45,6 +48,9 @@ public:
     Q_INVOKABLE bool openDebug();
     // Brings the main window forward.
     Q_INVOKABLE void raiseMainWindow();
+    // A quiz that could not be opened, said in the "Couldn't Open Quiz" alert of the main window, or of a quiz
+    // window when the main window is closed, brought forward.
+    void showOpenFailure(const QString &message);
 
     QQuickWindow *mainWindow() const { return m_main; }
     QQuickWindow *quizWindow(const QString &path) const;

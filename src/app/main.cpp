@@ -70,8 +70,7 @@ int main(int argc, char *argv[])
 
     WindowManager windows;
     OpenRouter router;
-    QObject::connect(&router, &OpenRouter::quizWindowRequested, &windows, &WindowManager::openQuiz);
-    QObject::connect(&router, &OpenRouter::mainWindowRequested, &windows, &WindowManager::raiseMainWindow);
+    windows.serve(router);
     QObject::connect(&windows.engine(), &QQmlApplicationEngine::objectCreationFailed, &app,
                      [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
     if (!windows.showMainWindow()) {

@@ -110,8 +110,8 @@ public:
     // ---- Whole library and subject quizzes ----------------------------------------------------
     // Every quiz file and bundle folder below folder, depth first.
     static QStringList collectQuizFiles(const QString &folder);
-    // Every quiz of the library, in its folders and the Archive too, by name and once per file name: what an
-    // exam can be linked to (it keeps the name alone).
+    // Every quiz of the library, in its folders and the Archive too, by name, as paths inside the library
+    // ("Unit 2/Quiz.lumoret"): what an exam can be linked to. Quizzes of one name in two folders are two.
     Q_INVOKABLE QStringList libraryQuizFiles() const;
     // One quiz file of any kind as a document; sets no view-model state and leaves no work folder.
     static Result<LumoretData> loadQuizData(const QString &path);

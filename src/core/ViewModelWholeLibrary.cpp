@@ -76,16 +76,10 @@ QStringList LumoretViewModel::libraryQuizFiles() const
     if (QFileInfo(archive).isDir())
         found += collectQuizFiles(archive);
     LibraryStorage::sortByName(found);
-    QSet<QString> names;
-    QStringList unique;
-    for (const QString &path : std::as_const(found)) {
-        const QString name = QFileInfo(path).fileName();
-        if (!names.contains(name)) {
-            names.insert(name);
-            unique.append(path);
-        }
-    }
-    return unique;
+    const QDir library(root);
+    for (QString &path : found)
+        path = library.relativeFilePath(path);
+    return found;
 }
 
 Result<LumoretData> LumoretViewModel::loadQuizData(const QString &path)

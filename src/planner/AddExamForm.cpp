@@ -2,60 +2,70 @@
 
 #include "Clock.h"
 #include "ExamStore.h"
-#include "FilePaths.h"
+#include "SafeFileName.h"
 #include "TextOrder.h"
 
 #include <QLocale>
 
 #include <algorithm>
 
-void QuizFileChoiceModel::setFiles(const QStringList &paths)
+void QuizFileChoiceModel::setFiles(const QStringList &libraryPaths)
 {
     beginResetModel();
-    m_names.clear();
-    for (const QString &path : paths) {
-        const QString name = FilePaths::lastComponent(path); // a bundle folder's path may end in "/"
-        if (!name.isEmpty())
-            m_names.append(name);
+    m_choices.clear();
+    for (QString path : libraryPaths) {
+        while (path.endsWith(u'/')) // a bundle folder's path may end in "/"
+            path.chop(1);
+        const Result<QStringList> parts = SafeFileName::relativePath(path);
+        if (!parts)
+            continue;
+        const QString name = parts->last();
+        const QString folder = parts->mid(0, parts->size() - 1).join(u'/');
+        const qsizetype dot = name.lastIndexOf(u'.');
+        QString label = dot > 0 ? name.left(dot) : name;
+        if (!folder.isEmpty())
+            label += QStringLiteral(" \u2014 ") + folder;
+        m_choices.append({path, name, folder, label});
     }
-    // The scan lists files as the folder gives them; the library shows them by name, and so does the picker.
-    std::stable_sort(m_names.begin(), m_names.end(), TextOrder::localizedCaseInsensitiveLess);
+    // The library shows its quizzes by name, and so does the picker; one name's quizzes by folder.
+    std::stable_sort(m_choices.begin(), m_choices.end(), [](const Choice &a, const Choice &b) {
+        const int byName = TextOrder::localizedCaseInsensitiveCompare(a.name, b.name);
+        return byName != 0 ? byName < 0 : TextOrder::localizedCaseInsensitiveLess(a.folder, b.folder);
+    });
     endResetModel();
 }
 
 int QuizFileChoiceModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : int(m_names.size()) + 1;
+    return parent.isValid() ? 0 : int(m_choices.size()) + 1;
 }
 
 QVariant QuizFileChoiceModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() > m_names.size())
+    if (!index.isValid() || index.row() > m_choices.size())
         return {};
     if (index.row() == 0) {
-        // "None" has a label and an empty file name, and nothing for the roles it doesn't list.
+        // "None" has a label and an empty path, and nothing for the roles it doesn't list.
         if (role == LabelRole)
             return tr("None");
-        return role == FileNameRole ? QVariant(QString()) : QVariant();
+        return role == PathRole ? QVariant(QString()) : QVariant();
     }
-    const QString &name = m_names.at(index.row() - 1);
-    if (role == FileNameRole)
-        return name;
-    if (role == LabelRole) {
-        const qsizetype dot = name.lastIndexOf(u'.');
-        return dot > 0 ? name.left(dot) : name;
-    }
+    const Choice &choice = m_choices.at(index.row() - 1);
+    if (role == PathRole)
+        return choice.path;
+    if (role == LabelRole)
+        return choice.label;
     return {};
 }
 
 QHash<int, QByteArray> QuizFileChoiceModel::roleNames() const
 {
-    return {{LabelRole, "label"}, {FileNameRole, "fileName"}};
+    return {{LabelRole, "label"}, {PathRole, "path"}};
 }
 
-QString QuizFileChoiceModel::fileNameAt(int row) const
+QString QuizFileChoiceModel::pathAt(int row) const
 {
-    return row > 0 && row <= m_names.size() ? m_names.at(row - 1) : QString();
+    return row > 0 && row <= m_choices.size() ? m_choices.at(row - 1).path : QString();
 }
 
 AddExamForm::AddExamForm(ExamStore &planner, QObject *parent) : AddExamForm(parent)
@@ -152,20 +162,20 @@ void AddExamForm::setAddToCalendar(bool on)
     emit changed();
 }
 
-void AddExamForm::setSelectedFileName(const QString &name)
+void AddExamForm::setSelectedFileName(const QString &libraryPath)
 {
-    if (name == m_selectedFileName)
+    if (libraryPath == m_selectedFileName)
         return;
-    m_selectedFileName = name;
+    m_selectedFileName = libraryPath;
     emit changed();
 }
 
-void AddExamForm::setQuizFiles(const QStringList &paths)
+void AddExamForm::setQuizFiles(const QStringList &libraryPaths)
 {
-    if (paths == m_quizFiles)
+    if (libraryPaths == m_quizFiles)
         return;
-    m_quizFiles = paths;
-    m_choices.setFiles(paths);
+    m_quizFiles = libraryPaths;
+    m_choices.setFiles(libraryPaths);
     emit quizFilesChanged();
 }
 

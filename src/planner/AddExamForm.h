@@ -8,24 +8,34 @@
 
 class ExamStore;
 
-// The quiz files an exam can be linked to: "None" first, then one row per library entry in the library's
-// name order. Roles: label (the name without its extension), fileName (the full last path component; empty for "None").
+// The quiz files an exam can be linked to: "None" first, then one row per library quiz, by name, then by
+// folder (the root first). Roles: label (the name without its extension, then " — " and its folder when it is
+// not at the root, so two quizzes of one name in two folders read apart), path (its path inside the
+// library; empty for "None").
 class QuizFileChoiceModel : public QAbstractListModel
 {
     Q_OBJECT
 
 public:
-    enum Role { LabelRole = Qt::UserRole + 1, FileNameRole };
+    enum Role { LabelRole = Qt::UserRole + 1, PathRole };
     using QAbstractListModel::QAbstractListModel;
 
-    void setFiles(const QStringList &paths);
+    // Paths inside the library ("Unit 2/Quiz.lumoret"); one that is not such a path is left out.
+    void setFiles(const QStringList &libraryPaths);
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
-    Q_INVOKABLE QString fileNameAt(int row) const;
+    Q_INVOKABLE QString pathAt(int row) const;
 
 private:
-    QStringList m_names;
+    struct Choice
+    {
+        QString path;
+        QString name;   // its last part
+        QString folder; // the parts before it; empty at the root
+        QString label;
+    };
+    QList<Choice> m_choices;
 };
 
 // The add-exam form's state: a fresh form each time the sheet opens. The exam date is a day, held as its
@@ -79,9 +89,10 @@ public:
     bool addToCalendar() const { return m_addToCalendar; }
     void setAddToCalendar(bool on);
     QString selectedFileName() const { return m_selectedFileName; }
-    void setSelectedFileName(const QString &name); // empty: no quiz
+    void setSelectedFileName(const QString &libraryPath); // empty: no quiz
+    // The library's quizzes by their paths inside it (LumoretViewModel::libraryQuizFiles).
     QStringList quizFiles() const { return m_quizFiles; }
-    void setQuizFiles(const QStringList &paths);
+    void setQuizFiles(const QStringList &libraryPaths);
     QuizFileChoiceModel *quizChoices() { return &m_choices; }
 
     // The title, without Unicode spaces and tabs at its ends, is not empty (line breaks count as text).

@@ -2,6 +2,7 @@
 
 #include "Json.h"
 #include "MessageText.h"
+#include "SafeFileName.h"
 
 #include <algorithm>
 
@@ -49,6 +50,10 @@ Result<Decoded> decode(const QByteArray &bytes)
         exam.title = reader.requiredString(QStringLiteral("title"));
         exam.examDate = reader.requiredDate(QStringLiteral("examDate"));
         exam.quizFileName = reader.optionalString(QStringLiteral("quizFileName"));
+        if (exam.quizFileName && !exam.quizFileName->isEmpty()) {
+            if (const Result<QStringList> path = SafeFileName::relativePath(*exam.quizFileName); !path)
+                reader.fail(QStringLiteral("key \"quizFileName\": %1").arg(path.error()));
+        }
         exam.notificationHour = reader.requiredInt(QStringLiteral("notificationHour"));
         exam.notificationMinute = reader.requiredInt(QStringLiteral("notificationMinute"));
         exam.remindersEnabled = reader.requiredBool(QStringLiteral("remindersEnabled"));

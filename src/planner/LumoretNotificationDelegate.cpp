@@ -27,7 +27,8 @@ void LumoretNotificationDelegate::handleResponse(const QVariantMap &userInfo)
     const QVariant name = userInfo.value(QString::fromLatin1(ExamStore::ReminderQuizFileKey));
     if (name.typeId() != QMetaType::QString || name.toString().isEmpty())
         return;
-    emit AppNotifications::shared().openFileRequested(name.toString(), QString());
+    // The exam's path inside the library: a quiz of the same name elsewhere is not this one.
+    emit AppNotifications::shared().openLibraryQuizRequested(name.toString());
 }
 
 #include "moc_LumoretNotificationDelegate.cpp"

@@ -6,8 +6,8 @@
 
 #include "ReminderCenter.h"
 
-// Turns a click on a study reminder into the application's open-file request (AppNotifications::openFileRequested with
-// "fileName"), when the reminder names a linked quiz. One per process; makeCurrent() attaches it to the
+// Turns a click on a study reminder into the application's request to open its quiz
+// (AppNotifications::openLibraryQuizRequested with the exam's path inside the library), when it names one. One per process; makeCurrent() attaches it to the
 // reminder centre (again is harmless) and starts the centre.
 class LumoretNotificationDelegate : public QObject
 {
@@ -17,7 +17,8 @@ public:
     static LumoretNotificationDelegate &shared();
 
     void makeCurrent(ReminderCenter &center);
-    // A non-empty text "quizFileName" posts the request; the action and "examID" are not looked at.
+    // A non-empty text "quizFileName" (the exam's quiz path) posts the request; the action and "examID" are not
+    // looked at.
     static void handleResponse(const QVariantMap &userInfo);
 
 private:

@@ -23,7 +23,7 @@ struct SharedExam
     QUuid id;
     QString title;
     QDateTime examDate;
-    std::optional<QString> quizFileName; // left out of the JSON when absent
+    std::optional<QString> quizFileName; // the exam's: its path inside the library; left out of the JSON when absent
 
     friend bool operator==(const SharedExam &, const SharedExam &) = default;
 

@@ -21,6 +21,9 @@ signals:
     // Open a quiz of the library by its file name; path, when not empty, is where it was opened from (a recent
     // quiz), tried first.
     void openFileRequested(const QString &fileName, const QString &path);
+    // Open the quiz at this path inside the library ("Unit 2/Quiz.lumoret"; a bare name is at its root), as a
+    // study reminder links it. One that is not there is said on screen, never swapped for another of its name.
+    void openLibraryQuizRequested(const QString &libraryPath);
     void switchTabRequested(AppNotifications::Tab tab);
     // The main window's open-quiz panel.
     void openQuizPanelRequested();

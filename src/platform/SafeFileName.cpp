@@ -243,6 +243,24 @@ std::optional<QString> component(const QString &name)
     return last;
 }
 
+Result<QStringList> relativePath(const QString &relative)
+{
+    if (relative.isEmpty())
+        return Failure{QStringLiteral("no file named")};
+    if (relative.startsWith(u'/'))
+        return Failure{QStringLiteral("an absolute path is not a library file")};
+    for (const QChar c : relative) {
+        if (c == u'\\' || c.category() == QChar::Other_Control)
+            return Failure{QStringLiteral("the name holds a backslash or a control character")};
+    }
+    const QStringList segments = relative.split(u'/');
+    for (const QString &segment : segments) {
+        if (segment.isEmpty() || segment == u"." || segment == u"..")
+            return Failure{QStringLiteral("the path has an empty, \".\" or \"..\" part")};
+    }
+    return segments;
+}
+
 std::optional<QString> resolveInside(const QString &folder, const QString &name)
 {
     if (folder.isEmpty() || name.isEmpty() || name.contains(QChar(0)) || name.startsWith(u'/'))

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <optional>
 
@@ -27,6 +28,11 @@ QString asTyped(const QString &title, const QString &extension);
 // Reduces a name from outside input (archive entry, peer, URL, spreadsheet) to one safe path component:
 // takes the last component, refuses "", ".", "..", NUL. Returns nullopt when nothing usable is left.
 std::optional<QString> component(const QString &name);
+
+// A path inside a folder as the application keeps one ("Unit 2/Quiz.lumoret"; a bare name is in the folder
+// itself): its "/"-separated parts, or why it is none: empty, absolute, a backslash or control character, an
+// empty, "." or ".." part. Checks the text alone; resolveInside checks where it leads.
+Result<QStringList> relativePath(const QString &relative);
 
 // Joins folder and a relative name ("/" or "\" between components) and checks that the result stays
 // inside folder (after resolving "." and ".." and any symlinks below folder; symlinks of the folder itself

@@ -228,6 +228,51 @@ private slots:
         QCOMPARE(quizOpenEvents(), before);
     }
 
+    // A reminder's quiz is the one at its path in the library, or none: a quiz gone from there, or a path that
+    // is none inside the library, is said in a sentence naming it, and no other quiz of its name opens.
+    void reminderQuizOpensThatQuizOrSaysWhy_data()
+    {
+        QTest::addColumn<QString>("libraryPath");
+        QTest::addColumn<QString>("expected"); // below the root; empty: refused
+        QTest::addColumn<QString>("said");
+        QTest::newRow("at the root") << "Biology.lumoret" << "Biology.lumoret" << "";
+        QTest::newRow("in a folder") << "Unit 1/Cells.lumoret" << "Unit 1/Cells.lumoret" << "";
+        QTest::newRow("bundle folder") << "Old.lumoretbundle" << "Old.lumoretbundle" << "";
+        QTest::newRow("gone from its folder, its name at the root")
+            << "Unit 2/Biology.lumoret" << ""
+            << "The quiz \u201CUnit 2/Biology.lumoret\u201D is no longer in your library: it was moved or deleted.";
+        QTest::newRow("gone from the root")
+            << "Chemistry.lumoret" << ""
+            << "The quiz \u201CChemistry.lumoret\u201D is no longer in your library: it was moved or deleted.";
+        QTest::newRow("parent") << "../Outside/Secret.lumoret" << ""
+                                << "The quiz \u201C../Outside/Secret.lumoret\u201D can't be opened: the path has an "
+                                   "empty, \".\" or \"..\" part.";
+        QTest::newRow("link out") << "Escape/Secret.lumoret" << ""
+                                  << "The quiz \u201CEscape/Secret.lumoret\u201D can't be opened: the path leads "
+                                     "outside the library.";
+        QTest::newRow("not a quiz") << "notes.txt" << ""
+                                    << "The quiz \u201Cnotes.txt\u201D can't be opened: not a quiz file.";
+    }
+    void reminderQuizOpensThatQuizOrSaysWhy()
+    {
+        QFETCH(QString, libraryPath);
+        QFETCH(QString, expected);
+        QFETCH(QString, said);
+        OpenRouter router;
+        QSignalSpy opened(&router, &OpenRouter::quizWindowRequested);
+        QSignalSpy failed(&router, &OpenRouter::openFailed);
+        emit AppNotifications::shared().openLibraryQuizRequested(libraryPath);
+        if (expected.isEmpty()) {
+            QCOMPARE(opened.size(), 0);
+            QCOMPARE(failed.size(), 1);
+            QCOMPARE(failed[0][0].toString(), said);
+        } else {
+            QCOMPARE(failed.size(), 0);
+            QCOMPARE(opened.size(), 1);
+            QCOMPARE(opened[0][0].toString(), m_root + u'/' + expected);
+        }
+    }
+
     void everyPosterReachesTheReceiver()
     {
         OpenRouter router;

@@ -2,16 +2,24 @@
 #include "AppPaths.h"
 #include "AppServices.h"
 #include "CalendarStore.h"
+#include "Clock.h"
+#include "DesktopReminderCenter.h"
 #include "ExamStore.h"
 #include "FreshLaunch.h"
 #include "ICalendarEvents.h"
 #include "Json.h"
 #include "LibraryStorage.h"
+#include "OpenRouter.h"
 
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
 #include <QDir>
 #include <QGuiApplication>
 #include <QJsonObject>
+#include <QProcess>
 #include <QScopeGuard>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -81,13 +89,58 @@ QStringList choiceLabels(QQuickItem *picker)
 
 } // namespace
 
-// The Planner section of the main window, as a new user meets it.
+// The Planner section of the main window, as a new user meets it. Reminders go to python3-dbusmock's
+// notification service on a private session bus, and come back from it as a click would.
 class Tst_plannersection : public QObject
 {
     Q_OBJECT
 
+    QTemporaryDir m_busDir;
+    QProcess m_bus;
+    QProcess m_mock;
+
+    QString mockLog() const
+    {
+        QFile file(m_busDir.filePath(u"notify.log"_s));
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+
+    // A click on the notification the service numbered id, as the service reports it.
+    static void clickNotification(uint id)
+    {
+        QDBusMessage signal = QDBusMessage::createMethodCall(u"org.freedesktop.Notifications"_s,
+                                                             u"/org/freedesktop/Notifications"_s,
+                                                             u"org.freedesktop.DBus.Mock"_s, u"EmitSignal"_s);
+        signal << u"org.freedesktop.Notifications"_s << u"ActionInvoked"_s << u"us"_s
+               << QVariant(QVariantList{QVariant::fromValue(id), u"default"_s});
+        const QDBusMessage reply = QDBusConnection::sessionBus().call(signal);
+        QVERIFY2(reply.type() == QDBusMessage::ReplyMessage, qPrintable(reply.errorMessage()));
+    }
+
 private slots:
-    void initTestCase() { FreshLaunch::startUp(); }
+    void initTestCase()
+    {
+        // The bus first: the application's reminder centre connects to it as it starts.
+        QVERIFY(m_busDir.isValid());
+        const QString busError = TestSupport::startPrivateSessionBus(m_bus, m_busDir.path());
+        QVERIFY2(busError.isEmpty(), qPrintable(busError));
+        m_mock.setProcessChannelMode(QProcess::ForwardedChannels);
+        m_mock.start(u"/usr/bin/python3"_s, {u"-m"_s, u"dbusmock"_s, u"--session"_s, u"-t"_s,
+                                             u"notification_daemon"_s, u"-l"_s, m_busDir.filePath(u"notify.log"_s)});
+        QVERIFY(m_mock.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(QDBusConnection::sessionBus().interface()->isServiceRegistered(
+                                     u"org.freedesktop.Notifications"_s),
+                                 20000);
+        FreshLaunch::startUp();
+    }
+
+    void cleanupTestCase()
+    {
+        m_mock.terminate();
+        m_mock.waitForFinished();
+        m_bus.terminate();
+        m_bus.waitForFinished();
+    }
 
     // Quizzes that reach the library after the Planner was first shown can be linked, listed by name; the
     // exam keeps the chosen day (local time), its calendar event is that whole day.
@@ -149,9 +202,11 @@ private slots:
         const auto cleanUp = qScopeGuard([&] {
             for (const QString &folder : {u"/Term 2"_s, u"/Archive"_s, u"/RecentlyDeleted"_s})
                 QDir(root + folder).removeRecursively();
+            QFile::remove(root + u"/Quiz.lumoret"_s);
         });
         for (const QString &file : {u"/Term 2/Week 3/fractions.lumoret"_s, u"/Archive/Last year.lumoret"_s,
-                                    u"/RecentlyDeleted/thrown away.lumoret"_s}) {
+                                    u"/RecentlyDeleted/thrown away.lumoret"_s, u"/Term 2/Quiz.lumoret"_s,
+                                    u"/Quiz.lumoret"_s}) {
             QVERIFY(QDir().mkpath(QFileInfo(root + file).absolutePath()));
             QVERIFY(TestSupport::writeFile(root + file, R"({"questions":[]})"));
         }
@@ -166,8 +221,30 @@ private slots:
         QQuickItem *picker = nullptr;
         QTRY_VERIFY((picker = named(window, u"quizFilePicker"_s)) && picker->isVisible());
         const QStringList labels = choiceLabels(picker);
-        QVERIFY2(labels.contains(u"fractions"_s) && labels.contains(u"Last year"_s), qPrintable(labels.join(u", ")));
-        QVERIFY2(!labels.contains(u"thrown away"_s), qPrintable(labels.join(u", ")));
+        // Two quizzes of one name are two choices, told apart by their folder.
+        for (const QString &label : {u"fractions \u2014 Term 2/Week 3"_s, u"Last year \u2014 Archive"_s, u"Quiz"_s,
+                                     u"Quiz \u2014 Term 2"_s})
+            QVERIFY2(labels.count(label) == 1, qPrintable(labels.join(u", ")));
+        QVERIFY2(!labels.join(u'|').contains(u"thrown away"_s), qPrintable(labels.join(u", ")));
+
+        // The folder's one, picked with the keyboard in the open list: the exam keeps where it is.
+        addExam(window, "Geometry", [&] {
+            click(window, picker);
+            QTRY_VERIFY(picker->property("popup").value<QObject *>()->property("opened").toBool());
+            for (int row = 0; row < labels.indexOf(u"Quiz \u2014 Term 2"_s); ++row)
+                QTest::keyClick(window, Qt::Key_Down);
+            QTest::keyClick(window, Qt::Key_Return);
+            QTRY_COMPARE(picker->property("currentText").toString(), u"Quiz \u2014 Term 2"_s);
+        });
+        if (QTest::currentTestFailed())
+            return;
+        const auto geometry = [] {
+            for (const Exam &exam : AppServices::examStore().exams())
+                if (exam.title == u"Geometry")
+                    return exam.quizFileName;
+            return std::optional<QString>();
+        };
+        QTRY_COMPARE(geometry(), u"Term 2/Quiz.lumoret"_s);
         QVERIFY2(main.warningText().isEmpty(), qPrintable(main.warningText()));
     }
 
@@ -222,6 +299,84 @@ private slots:
         QVERIFY2(message.startsWith(u"No program could open the calendar folder."_s), qPrintable(message));
         QVERIFY(message.endsWith(CalendarStore::shared().filePath()));
         QVERIFY(QFile::exists(CalendarStore::shared().filePath())); // there to subscribe to by hand
+    }
+
+    // A click on a study reminder opens the exam's own quiz, never another of its name; one whose quiz was
+    // moved away says so. A quiz of the same name sits at the library's root in every case.
+    void reminderClickOpensTheExamsOwnQuiz_data()
+    {
+        QTest::addColumn<QString>("linked");  // the exam's quiz
+        QTest::addColumn<bool>("movedAway");  // before the click
+        QTest::addColumn<QString>("opened");  // the quiz window's file, below the root; empty: none
+        QTest::addColumn<QString>("said");
+        QTest::newRow("quiz in a folder") << u"Unit 2/Quiz.lumoret"_s << false << u"Unit 2/Quiz.lumoret"_s << QString();
+        QTest::newRow("bare name, as stored before") << u"Quiz.lumoret"_s << false << u"Quiz.lumoret"_s << QString();
+        QTest::newRow("moved away") << u"Unit 2/Quiz.lumoret"_s << true << QString()
+                                    << u"The quiz \u201CUnit 2/Quiz.lumoret\u201D is no longer in your library: it was "
+                                       "moved or deleted."_s;
+    }
+    void reminderClickOpensTheExamsOwnQuiz()
+    {
+        QFETCH(QString, linked);
+        QFETCH(bool, movedAway);
+        QFETCH(QString, opened);
+        QFETCH(QString, said);
+        const QString root = LibraryRoot::root();
+        QVERIFY(QDir().mkpath(root + u"/Unit 2"_s));
+        for (const QString &file : {u"/Quiz.lumoret"_s, u"/Unit 2/Quiz.lumoret"_s})
+            QVERIFY(TestSupport::writeFile(root + file, FreshLaunch::twoQuestions));
+        const auto cleanUp = qScopeGuard([&] {
+            QDir(root + u"/Unit 2"_s).removeRecursively();
+            QFile::remove(root + u"/Quiz.lumoret"_s);
+        });
+
+        FreshLaunch::MainWindow main;
+        QQuickWindow *window = main.window();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QVERIFY(main.passWelcome());
+        OpenRouter router;
+        main.windows->serve(router);
+        auto &center = static_cast<DesktopReminderCenter &>(AppServices::reminderCenter());
+        QTRY_VERIFY_WITH_TIMEOUT(center.available(), 20000);
+
+        // Reminders at 09:00 local time, the first of them due by 10:00.
+        ManualClock clock(QDateTime(QDate(2025, 3, 10), QTime(8, 0), Qt::LocalTime));
+        ScopedClock scoped(clock);
+        Exam exam;
+        exam.title = u"Reminded %1"_s.arg(QTest::currentDataTag());
+        exam.examDate = QDate(2025, 3, 12).startOfDay(Qt::LocalTime);
+        exam.quizFileName = linked;
+        exam.notificationHour = 9;
+        QVERIFY(AppServices::examStore().addExam(exam, false));
+        const auto forget = qScopeGuard([&] { (void)AppServices::examStore().deleteExam(exam); });
+        if (movedAway)
+            QVERIFY(QFile::rename(root + u"/Unit 2/Quiz.lumoret"_s, root + u"/Moved.lumoret"_s));
+        const auto unmove = qScopeGuard([&] { QFile::remove(root + u"/Moved.lumoret"_s); });
+
+        const int shown = int(mockLog().count(u"Notify"_s));
+        QSignalSpy delivered(&center, &DesktopReminderCenter::delivered);
+        clock.advance(2 * 3600);
+        center.deliverDue();
+        QTRY_COMPARE(delivered.size(), 1);
+        // The service numbers its notifications from 1.
+        QTRY_COMPARE(int(mockLog().count(u"Notify"_s)), shown + 1);
+        QVERIFY(mockLog().contains(u"\"Study for %1\" \"2 days until your exam.\""_s.arg(exam.title)));
+        clickNotification(uint(shown + 1));
+
+        if (!opened.isEmpty()) {
+            QTRY_VERIFY_WITH_TIMEOUT(main.windows->quizWindow(root + u'/' + opened), 10000);
+            QCOMPARE(main.windows->quizWindowCount(), 1);
+            main.windows->quizWindow(root + u'/' + opened)->close();
+            QTRY_COMPARE(main.windows->quizWindowCount(), 0);
+        } else {
+            QTRY_VERIFY_WITH_TIMEOUT(main.popupOpen(u"openRecentFailedAlert"_s), 10000);
+            QObject *alert = ScreenTest::findNamed(window->contentItem(), u"openRecentFailedAlert"_s);
+            QCOMPARE(alert->property("message").toString(), said);
+            QCOMPARE(alert->property("title").toString(), u"Couldn't Open Quiz"_s);
+            QTest::qWait(300);
+            QCOMPARE(main.windows->quizWindowCount(), 0);
+        }
+        QVERIFY2(main.warningText().isEmpty(), qPrintable(main.warningText()));
     }
 };
 

@@ -142,23 +142,25 @@ private slots:
         Fixture f;
         AddExamForm form(f.planner);
         checkModel(form.quizChoices());
-        // As the scan lists them; shown by name as the library sorts them, letter case aside.
-        form.setQuizFiles({u"/lib/Unit.lumoret"_s, u"/lib/Unit.apkg"_s, u"/lib/Cells.lumoretbundle/"_s,
-                           u"/lib/algebra.lumoret"_s});
+        // Paths inside the library, as the walk lists them; shown by name as the library sorts them, letter case
+        // aside, one name's quizzes in folders after the root's, labelled with their folder. What is no path
+        // inside the library is no choice.
+        form.setQuizFiles({u"Unit.lumoret"_s, u"Unit 2/Unit.lumoret"_s, u"Archive/Unit.lumoret"_s, u"Unit.apkg"_s,
+                           u"Cells.lumoretbundle/"_s, u"algebra.lumoret"_s, u"/lib/Other.lumoret"_s,
+                           u"../Other.lumoret"_s});
         QuizFileChoiceModel *choices = form.quizChoices();
-        QCOMPARE(choices->rowCount(), 5);
-        const auto label = [&](int row) { return choices->index(row).data(QuizFileChoiceModel::LabelRole).toString(); };
-        QCOMPARE(label(0), u"None"_s);
-        QCOMPARE(label(1), u"algebra"_s);
-        QCOMPARE(label(2), u"Cells"_s);
-        QCOMPARE(label(3), u"Unit"_s);
-        QCOMPARE(label(4), u"Unit"_s);
-        QCOMPARE(choices->fileNameAt(2), u"Cells.lumoretbundle"_s);
-        QCOMPARE(choices->fileNameAt(3), u"Unit.apkg"_s);
-        QCOMPARE(choices->fileNameAt(4), u"Unit.lumoret"_s);
+        QStringList labels, paths;
+        for (int row = 0; row < choices->rowCount(); ++row) {
+            labels << choices->index(row).data(QuizFileChoiceModel::LabelRole).toString();
+            paths << choices->pathAt(row);
+        }
+        QCOMPARE(labels, (QStringList{u"None"_s, u"algebra"_s, u"Cells"_s, u"Unit"_s, u"Unit"_s,
+                                      u"Unit \u2014 Archive"_s, u"Unit \u2014 Unit 2"_s}));
+        QCOMPARE(paths, (QStringList{QString(), u"algebra.lumoret"_s, u"Cells.lumoretbundle"_s, u"Unit.apkg"_s,
+                                     u"Unit.lumoret"_s, u"Archive/Unit.lumoret"_s, u"Unit 2/Unit.lumoret"_s}));
 
         form.setTitle(u"History"_s);
-        form.setSelectedFileName(choices->fileNameAt(3));
+        form.setSelectedFileName(choices->pathAt(3));
         form.setNotificationHour(7);
         form.setNotificationMinute(45);
         form.setRemindersEnabled(false);
@@ -238,6 +240,78 @@ private slots:
         f.planner.load();
         QCOMPARE(f.planner.count(), 1);
         QFile::remove(kept.fileName());
+    }
+
+    // A stored exam's quiz is a path inside the library; a bare name (as exams stored before hold) is one at
+    // its root. A path that leads out of the library, or names it from outside, makes the record a bad one.
+    void storedQuizPathStaysInsideTheLibrary_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("bare name, stored before") << u"Cells.lumoret"_s << true;
+        QTest::newRow("in a folder") << u"Unit 2/Cells.lumoret"_s << true;
+        QTest::newRow("in the Archive") << u"Archive/Old/Cells.lumoretbundle"_s << true;
+        QTest::newRow("present but empty") << QString() << true;
+        QTest::newRow("parent") << u"../Cells.lumoret"_s << false;
+        QTest::newRow("out through a folder") << u"Unit 2/../../Cells.lumoret"_s << false;
+        QTest::newRow("absolute") << u"/home/someone/Cells.lumoret"_s << false;
+        QTest::newRow("backslash") << u"..\\Cells.lumoret"_s << false;
+        QTest::newRow("dot part") << u"./Cells.lumoret"_s << false;
+        QTest::newRow("empty part") << u"Unit 2//Cells.lumoret"_s << false;
+        QTest::newRow("line break") << u"Unit 2/\nCells.lumoret"_s << false;
+    }
+    void storedQuizPathStaysInsideTheLibrary()
+    {
+        QFETCH(QString, path);
+        QFETCH(bool, kept);
+        QJsonObject record{{"id", "E621E1F8-C36C-495A-93FC-0C247A3E6E5F"}, {"title", "Linked"},
+                           {"examDate", 763723800},  {"quizFileName", path},
+                           {"notificationHour", 18}, {"notificationMinute", 0},
+                           {"remindersEnabled", true}, {"addedToCalendar", false}};
+        const Result<ExamCoding::Decoded> decoded =
+            ExamCoding::decode(QJsonDocument(QJsonArray{record}).toJson(QJsonDocument::Compact));
+        QVERIFY(decoded);
+        QCOMPARE(decoded->exams.size(), kept ? 1 : 0);
+        if (kept) {
+            QCOMPARE(decoded->exams[0].quizFileName, path);
+        } else {
+            QCOMPARE(decoded->skipped.size(), 1);
+            QVERIFY2(decoded->skipped[0].contains(u"quizFileName"_s), qPrintable(decoded->skipped[0]));
+        }
+    }
+
+    // An exam linked to a quiz in a folder: every reminder, the widgets' list and the stored record carry that
+    // path, not the name alone; the calendar event is the exam's day under its title, as for any exam.
+    void quizInAFolderTravelsWithTheExam()
+    {
+        ManualClock clock(utc(2025, 3, 10, 8, 0));
+        ScopedClock scoped(clock);
+        Fixture f;
+        PlannerViewState state(f.planner);
+        checkModel(&state);
+        Exam e = exam(u"Biology"_s, utc(2025, 3, 12, 0, 0), u"Unit 2/Quiz.lumoret"_s);
+        e.addedToCalendar = true;
+        QVERIFY(f.planner.addExam(e, true));
+
+        const QList<ReminderRequest> reminders = f.reminders.pendingRequests(ExamStore::reminderPrefix(e.id));
+        QCOMPARE(reminders.size(), 3);
+        for (const ReminderRequest &request : reminders)
+            QCOMPARE(request.userInfo.value(u"quizFileName"_s).toString(), u"Unit 2/Quiz.lumoret"_s);
+        QCOMPARE(f.stored()[0].toObject().value("quizFileName").toString(), u"Unit 2/Quiz.lumoret"_s);
+
+        state.syncWidget();
+        const QJsonArray shared = QJsonDocument::fromJson(*Preferences::suite().bytesValue(u"sharedExams"_s)).array();
+        QCOMPARE(shared.size(), 1);
+        QCOMPARE(shared[0].toObject().value("quizFileName").toString(), u"Unit 2/Quiz.lumoret"_s);
+        QCOMPARE(shared[0].toObject().value("title").toString(), u"Biology"_s);
+
+        QTRY_VERIFY(f.planner.exams().value(0).calendarEventID.has_value());
+        const QJsonArray events = icalendarEvents(f.calendar.filePath());
+        QCOMPARE(events.size(), 1);
+        QCOMPARE(events[0].toObject().value("summary").toString(), u"Biology"_s);
+        QCOMPARE(events[0].toObject().value("description").toString(), u"Added from Lumoret"_s);
+        QCOMPARE(events[0].toObject().value("start").toString(), u"2025-03-12"_s);
+        QCOMPARE(events[0].toObject().value("end").toString(), u"2025-03-13"_s);
     }
 
     // Exams another process saved and this one took in with an unrelated save stay when this list saves
@@ -676,14 +750,14 @@ private slots:
 
     void tapOpensOnlyALinkedQuiz()
     {
-        QSignalSpy posted(&AppNotifications::shared(), &AppNotifications::openFileRequested);
+        QSignalSpy posted(&AppNotifications::shared(), &AppNotifications::openLibraryQuizRequested);
         LumoretNotificationDelegate::handleResponse({{u"quizFileName"_s, u""_s}, {u"examID"_s, u"X"_s}});
         LumoretNotificationDelegate::handleResponse({{u"quizFileName"_s, 42}});
         LumoretNotificationDelegate::handleResponse({});
         QCOMPARE(posted.size(), 0);
-        LumoretNotificationDelegate::handleResponse({{u"quizFileName"_s, u"Unit 1.lumoret"_s}});
+        LumoretNotificationDelegate::handleResponse({{u"quizFileName"_s, u"Unit 2/Unit 1.lumoret"_s}});
         QCOMPARE(posted.size(), 1);
-        QCOMPARE(posted[0], (QVariantList{u"Unit 1.lumoret"_s, QString()}));
+        QCOMPARE(posted[0], (QVariantList{u"Unit 2/Unit 1.lumoret"_s}));
     }
 
     // Appearing writes the widgets' exam list (empty too); deleting rows deletes exactly those exams and

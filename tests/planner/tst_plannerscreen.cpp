@@ -47,7 +47,7 @@ private slots:
     {
         ScreenTest::Screen screen({&m_store}, "import Lumoret.Planner",
                                   R"(PlannerView { anchors.fill: parent
-                                       quizFiles: ["/lib/Cells.lumoret", "/lib/Maths.lumoretbundle"] })",
+                                       quizFiles: ["Cells.lumoret", "Maths.lumoretbundle"] })",
                                   QSize(480, 520));
         QVERIFY(screen.window);
         QVERIFY(QTest::qWaitForWindowExposed(screen.window));

@@ -121,7 +121,7 @@ private slots:
         QVERIFY2(log.contains(u"\"Study for Biology\" \"2 days until your exam.\""_s), qPrintable(log));
         QVERIFY(log.contains(u"\"default\""_s));
 
-        QSignalSpy posted(&AppNotifications::shared(), &AppNotifications::openFileRequested);
+        QSignalSpy posted(&AppNotifications::shared(), &AppNotifications::openLibraryQuizRequested);
         QSignalSpy responses(&run.center, &DesktopReminderCenter::responseReceived);
         click(1, u"default"_s);
         QTRY_COMPARE(posted.size(), 1);
@@ -162,7 +162,7 @@ private slots:
         QTest::qWait(200);
         QCOMPARE(delivered.size(), 1);
 
-        QSignalSpy posted(&AppNotifications::shared(), &AppNotifications::openFileRequested);
+        QSignalSpy posted(&AppNotifications::shared(), &AppNotifications::openLibraryQuizRequested);
         click(uint(before + 1), u"default"_s);
         QTRY_COMPARE(responses.size(), 1);
         QCOMPARE(posted.size(), 0);

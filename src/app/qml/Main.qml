@@ -81,7 +81,7 @@ ApplicationWindow {
             entries: MenuEntries {
                 CommandMenuItem { text: qsTr("New Quiz"); shortcutText: newQuizShortcut.nativeText; onTriggered: window.newQuiz() }
                 CommandMenuItem { text: qsTr("Open Quiz…"); shortcutText: openQuizShortcut.nativeText; onTriggered: commands.openQuiz() }
-                OpenRecentMenu { onOpenFailed: (message) => window.showRecentFailed(message) }
+                OpenRecentMenu { onOpenFailed: (message) => window.showOpenFailed(message) }
                 CommandMenuItem {
                     objectName: "importQuizzesItem"
                     text: qsTr("Import Quizzes…")
@@ -283,7 +283,7 @@ ApplicationWindow {
         }
     }
 
-    // An "Open Recent" entry whose file is gone.
+    // An "Open Recent" entry whose file is gone, a reminder's quiz that was moved or deleted.
     Component {
         id: recentFailedAlert
         AlertDialog {
@@ -328,7 +328,8 @@ ApplicationWindow {
         recentGone.message = failure
         recentGone.open()
     }
-    function showRecentFailed(message) {
+    // Also called by the window manager (showOpenFailure).
+    function showOpenFailed(message) {
         recentFailed = made(recentFailed, recentFailedAlert)
         recentFailed.message = message
         recentFailed.open()

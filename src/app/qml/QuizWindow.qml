@@ -54,15 +54,15 @@ ApplicationWindow {
             title: qsTr("&File")
             // The Open Recent entry that opens the submenu looks like the commands around it.
             delegate: CommandMenuItem {}
-            OpenRecentMenu {
-                onOpenFailed: (message) => {
-                    recentFailed.message = message
-                    recentFailed.open()
-                }
-            }
+            OpenRecentMenu { onOpenFailed: (message) => window.showOpenFailed(message) }
         }
     }
-    // An "Open Recent" entry whose file is gone.
+    // An "Open Recent" entry whose file is gone, a reminder's quiz that was moved or deleted (said here while
+    // the main window is closed).
+    function showOpenFailed(message) {
+        recentFailed.message = message
+        recentFailed.open()
+    }
     AlertDialog {
         id: recentFailed
         objectName: "openRecentFailedAlert"

@@ -15,7 +15,7 @@ Dialog {
     id: sheet
     objectName: "addExamView"
 
-    // The library files (paths) an exam can be linked to.
+    // The library's quizzes an exam can be linked to, by their paths inside it.
     property var quizFiles: []
 
     parent: Overlay.overlay
@@ -119,7 +119,7 @@ Dialog {
                         Layout.fillWidth: true
                         model: scroller.form.quizChoices
                         textRole: "label"
-                        valueRole: "fileName"
+                        valueRole: "path"
                         // The style's entries read "&" in a file name as a shortcut mark.
                         delegate: MenuItem {
                             required property int index
@@ -133,7 +133,7 @@ Dialog {
                                                  ? ListView.view.contentItem.Material.accent
                                                  : ListView.view.contentItem.Material.foreground
                         }
-                        onActivated: (row) => scroller.form.selectedFileName = scroller.form.quizChoices.fileNameAt(row)
+                        onActivated: (row) => scroller.form.selectedFileName = scroller.form.quizChoices.pathAt(row)
                     }
                 }
 

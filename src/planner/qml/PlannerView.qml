@@ -14,8 +14,8 @@ Page {
     id: screen
     objectName: "plannerView"
 
-    // The host window's view model; the add-exam form offers every quiz of its library (paths), read as the
-    // sheet opens and again when the library changes while it is open.
+    // The host window's view model; the add-exam form offers every quiz of its library (paths inside it),
+    // read as the sheet opens and again when the library changes while it is open.
     property LumoretViewModel vm: null
     property var quizFiles: []
     readonly property PlannerViewState state: PlannerViewState { }
