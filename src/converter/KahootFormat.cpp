@@ -203,6 +203,30 @@ std::optional<qint64> templateTime(const QString &cell)
     return static_cast<qint64>(truncated);
 }
 
+QString unsavedFormulaNote(qsizetype row, UnsavedCell cell, int answer)
+{
+    QString name;
+    QString outcome = QStringLiteral("the question was skipped");
+    switch (cell) {
+    case UnsavedCell::Question:
+        name = QStringLiteral("question");
+        break;
+    case UnsavedCell::CorrectAnswer:
+        name = QStringLiteral("correct-answer");
+        break;
+    case UnsavedCell::Answer:
+        name = QStringLiteral("answer %1").arg(answer);
+        outcome = QStringLiteral("the answer was left out");
+        break;
+    case UnsavedCell::Time:
+        name = QStringLiteral("time");
+        outcome = QStringLiteral("the default time was used");
+        break;
+    }
+    return QStringLiteral("Row %1: the %2 cell holds a formula whose value the spreadsheet program didn't save; %3.")
+        .arg(QString::number(row + 1), name, outcome);
+}
+
 Result<ConverterImport> readTemplateRows(const QList<QStringList> &rows, const QString &keyword,
                                         const QString &name, qint64 defaultTime,
                                         const QList<XLSX::CellPosition> &unsavedFormulas)
@@ -246,12 +270,6 @@ Result<ConverterImport> readTemplateRows(const QList<QStringList> &rows, const Q
         }
         return false;
     };
-    const auto unsavedNote = [&](qsizetype r, const QString &cell, const QString &outcome) {
-        notes.append(QStringLiteral("Row %1: the %2 cell holds a formula whose value the spreadsheet program "
-                                    "didn't save; %3.")
-                         .arg(QString::number(r + 1), cell, outcome));
-    };
-    const QString skipped = QStringLiteral("the question was skipped");
     qint64 correctCount = 0;
     for (qsizetype r = headerIndex + 1; r < rows.size(); ++r) {
         while (unsaved != unsavedFormulas.cend() && unsaved->row < r)
@@ -261,12 +279,12 @@ Result<ConverterImport> readTemplateRows(const QList<QStringList> &rows, const Q
         question.text = cells.at(row, questionColumn);
         if (question.text.isEmpty()) {
             if (unsavedAt(r, questionColumn))
-                unsavedNote(r, QStringLiteral("question"), skipped);
+                notes.append(unsavedFormulaNote(r, UnsavedCell::Question));
             continue;
         }
         // Guessing the value would give the question a wrong key without a word.
         if (unsavedAt(r, correctColumn)) {
-            unsavedNote(r, QStringLiteral("correct-answer"), skipped);
+            notes.append(unsavedFormulaNote(r, UnsavedCell::CorrectAnswer));
             continue;
         }
         if (quiz.questions.size() == kMaxQuestions)
@@ -276,7 +294,7 @@ Result<ConverterImport> readTemplateRows(const QList<QStringList> &rows, const Q
         for (int k = 0; k < 4; ++k) {
             const QString answer = cells.at(row, answerColumns[k]);
             if (answer.isEmpty() && unsavedAt(r, answerColumns[k]))
-                unsavedNote(r, QStringLiteral("answer %1").arg(k + 1), QStringLiteral("the answer was left out"));
+                notes.append(unsavedFormulaNote(r, UnsavedCell::Answer, k + 1));
             if (answer.isEmpty())
                 continue;
             templateNumbers[question.answers.size()] = k + 1;
@@ -301,7 +319,7 @@ Result<ConverterImport> readTemplateRows(const QList<QStringList> &rows, const Q
         }
 
         if (unsavedAt(r, timeColumn))
-            unsavedNote(r, QStringLiteral("time"), QStringLiteral("the default time was used"));
+            notes.append(unsavedFormulaNote(r, UnsavedCell::Time));
         question.timeLimit = cells.time(cells.at(row, timeColumn)).value_or(defaultTime);
         quiz.questions.append(std::move(question));
     }

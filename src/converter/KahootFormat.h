@@ -25,6 +25,14 @@ Result<ConverterImport> readTemplateRows(const QList<QStringList> &rows, const Q
                                         const QString &name, qint64 defaultTime,
                                         const QList<XLSX::CellPosition> &unsavedFormulas = {});
 
+// A template cell that reads as empty only because its formula's value was never saved.
+enum class UnsavedCell { Question, CorrectAnswer, Answer, Time };
+// What the teacher is told of it: "Row 5: the correct-answer cell holds a formula whose value the spreadsheet
+// program didn't save; the question was skipped." (a question or correct-answer cell skips the question, an
+// answer cell leaves that answer out, a time cell gives the default time). row is 0-based; answer counts
+// from 1 and names an answer cell.
+QString unsavedFormulaNote(qsizetype row, UnsavedCell cell, int answer = 0);
+
 // The maximal runs of characters with a Unicode numeric type (digits of every script, fractions, Roman
 // numerals, CJK numerals), in order; every other character separates.
 QStringList splitOnNonDigits(const QString &text);

@@ -33,8 +33,8 @@ struct Run
     QString text;
     // A question (or a key entry) begins here: its lines are kept on one page where they fit.
     bool startsGroup = false;
-    // One option: its first this many characters ("      A) ") are its label, and the lines it wraps onto
-    // begin under its text.
+    // A numbered line or an option: its first this many characters ("3. ", "      A) ") are its label, and
+    // the lines it wraps or breaks onto begin under its text.
     qsizetype label = 0;
     // The question's picture, on a line of its own; the run's text is then empty.
     QImage picture = {};
@@ -62,12 +62,12 @@ Section quizSheet(const QString &title, const QList<DraftQuestion> &drafts, cons
         };
         switch (d.type) {
         case DraftQuestionType::typed:
-            s.append({Style::Question, n + trimmed(d.prompt) + breaks(1), true});
+            s.append({Style::Question, n + trimmed(d.prompt) + breaks(1), true, n.size()});
             picture();
             s.append({Style::Body, QStringLiteral("Answer: ") + underscores(30) + breaks(2)});
             break;
         case DraftQuestionType::twoChoice: {
-            s.append({Style::Question, n + trimmed(d.prompt) + breaks(1), true});
+            s.append({Style::Question, n + trimmed(d.prompt) + breaks(1), true, n.size()});
             picture();
             const ShuffledOptions shuffled = d.shuffledOptions();
             for (qsizetype k = 0; k < shuffled.options.size(); ++k) {
@@ -78,18 +78,19 @@ Section quizSheet(const QString &title, const QList<DraftQuestion> &drafts, cons
             break;
         }
         case DraftQuestionType::explain:
-            s.append({Style::Question, n + trimmed(d.prompt) + breaks(1), true});
+            s.append({Style::Question, n + trimmed(d.prompt) + breaks(1), true, n.size()});
             picture();
             s.append({Style::Body, QStringLiteral("Answer:") + breaks(6)});
             break;
         case DraftQuestionType::blank:
             s.append({Style::Question,
-                      n + trimmed(d.blankStart) + u' ' + underscores(14) + u' ' + trimmed(d.blankEnd) + breaks(1), true});
+                      n + trimmed(d.blankStart) + u' ' + underscores(14) + u' ' + trimmed(d.blankEnd) + breaks(1), true,
+                      n.size()});
             picture();
             s.append({Style::Body, breaks(1)});
             break;
         case DraftQuestionType::html:
-            s.append({Style::Question, n + trimmed(d.prompt) + breaks(1), true});
+            s.append({Style::Question, n + trimmed(d.prompt) + breaks(1), true, n.size()});
             picture();
             s.append({Style::Body, QStringLiteral("Write your code below:") + breaks(9)});
             break;
@@ -105,9 +106,10 @@ Section answerKey(const QString &title, const QList<DraftQuestion> &drafts)
     for (qsizetype i = 0; i < drafts.size(); ++i) {
         const DraftQuestion &d = drafts.at(i);
         const QString n = QString::number(i + 1) + u'.';
+        const qsizetype label = n.size() + 1;
         switch (d.type) {
         case DraftQuestionType::typed:
-            s.append({Style::Body, n + u' ' + trimmed(d.typedAnswer) + breaks(2), true});
+            s.append({Style::Body, n + u' ' + trimmed(d.typedAnswer) + breaks(2), true, label});
             break;
         case DraftQuestionType::twoChoice: {
             // Every correct option: "2, 3, 5, 7" is four options, each with its letter.
@@ -121,14 +123,14 @@ Section answerKey(const QString &title, const QList<DraftQuestion> &drafts)
             s.append({Style::Body,
                       n + u' ' + letters.join(QStringLiteral(", ")) + QStringLiteral(" (") + texts.join(QStringLiteral(", "))
                           + u')' + breaks(2),
-                      true});
+                      true, label});
             break;
         }
         case DraftQuestionType::explain:
-            s.append({Style::Body, n + u' ' + trimmed(d.explanationAnswer) + breaks(2), true});
+            s.append({Style::Body, n + u' ' + trimmed(d.explanationAnswer) + breaks(2), true, label});
             break;
         case DraftQuestionType::blank:
-            s.append({Style::Body, n + u' ' + trimmed(d.blankAnswer) + breaks(2), true});
+            s.append({Style::Body, n + u' ' + trimmed(d.blankAnswer) + breaks(2), true, label});
             break;
         case DraftQuestionType::html:
             s.append({Style::Body, n + breaks(1), true});
@@ -392,6 +394,15 @@ struct Groups
     QList<int> pictures;
 };
 
+// Every line or paragraph break as a line break within one paragraph (a break of "\r\n" is one).
+QString lineBreaksWithin(QString text)
+{
+    text.replace(QStringLiteral("\r\n"), QString(QChar::LineSeparator));
+    for (const QChar c : {QChar(u'\r'), QChar(u'\n'), QChar(QChar::ParagraphSeparator)})
+        text.replace(c, QChar::LineSeparator);
+    return text;
+}
+
 // Fills the document.
 Groups fill(QTextDocument &doc, const Section &section, EmojiPictures &pictures, QuestionPictures &questionPictures)
 {
@@ -414,6 +425,12 @@ Groups fill(QTextDocument &doc, const Section &section, EmojiPictures &pictures,
         const QTextCharFormat charFormat = format(run.style);
         QTextBlockFormat block;
         if (run.label > 0) {
+            // Breaks inside the text are lines of its paragraph, so they too begin under the text; only those
+            // that end the run end the paragraph.
+            qsizetype end = text.size();
+            while (end > run.label && text.at(end - 1) == u'\n')
+                --end;
+            text = lineBreaksWithin(text.left(end)) + text.mid(end);
             // A hanging indent: the first line starts at the margin with its label, the rest under the text.
             const QFontMetricsF metrics(charFormat.font(), doc.documentLayout()->paintDevice());
             const double label = metrics.horizontalAdvance(text.left(run.label));

@@ -16,6 +16,7 @@
 #include <QJsonDocument>
 #include <QLocale>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <algorithm>
 #include <limits>
@@ -116,8 +117,10 @@ WebBuilderQuestion fromOptions(const QString &prompt, const QStringList &options
 }
 
 // Rows of a sheet (fields trimmed) into questions: a Kahoot or Blooket template as the converter reads it,
-// else a header row with a question column or two columns, else text's "q:" and "a:" lines.
-Result<Imported> fromRows(QList<QStringList> allRows, const QString &fallbackTitle, const QString *text);
+// else a header row with a question column or two columns, else text's "q:" and "a:" lines. unsavedFormulas
+// are the sheet's formula cells without a saved value (XLSX::SheetRows), which read as empty.
+Result<Imported> fromRows(QList<QStringList> allRows, const QString &fallbackTitle, const QString *text,
+                          const QList<XLSX::CellPosition> &unsavedFormulas = {});
 
 } // namespace
 
@@ -305,7 +308,7 @@ Result<Imported> fromSpreadsheet(const QByteArray &bytes, const QString &title)
         for (QString &cell : row)
             cell = trimSpacesAndTabs(cell);
     }
-    Result<Imported> imported = fromRows(std::move(sheet->rows), title, nullptr);
+    Result<Imported> imported = fromRows(std::move(sheet->rows), title, nullptr, sheet->unsavedFormulas);
     if (imported)
         imported->notes += sheet->notes;
     return imported;
@@ -377,12 +380,15 @@ namespace {
 
 // The sheet read as the converter reads a Blooket or Kahoot template, when it is one. Blooket's header
 // names "Question #" before "Question Text"; Kahoot's stands below lines of instructions. Either way the
-// plain reading would take the wrong column or row for the questions.
-std::optional<Result<Imported>> asTemplate(const QList<QStringList> &rows, const QString &title)
+// plain reading would take the wrong column or row for the questions. rows are the sheet's as it has them,
+// empty ones too, so that the unsaved formulas' places and the notes' row numbers are the sheet's; top is its
+// first row that is not empty.
+std::optional<Result<Imported>> asTemplate(const QList<QStringList> &rows, const QStringList &top, const QString &title,
+                                           const QList<XLSX::CellPosition> &unsavedFormulas)
 {
     const auto read = [&](const QString &keyword) -> std::optional<Result<Imported>> {
         const Result<ConverterImport> converted =
-            Converter::readTemplateRows(rows, keyword, title, ConverterOptions{}.defaultTime);
+            Converter::readTemplateRows(rows, keyword, title, ConverterOptions{}.defaultTime, unsavedFormulas);
         if (!converted)
             return converted.failure() == QuizError::tooLarge() ? std::optional<Result<Imported>>(converted.failure())
                                                                 : std::nullopt;
@@ -395,24 +401,29 @@ std::optional<Result<Imported>> asTemplate(const QList<QStringList> &rows, const
     };
     if (auto blooket = read(QStringLiteral("question text")))
         return blooket;
-    const QStringList &top = rows.first();
     if (std::none_of(top.cbegin(), top.cend(),
                      [](const QString &field) { return field.contains(QLatin1String("question"), Qt::CaseInsensitive); }))
         return read(QStringLiteral("question"));
     return std::nullopt;
 }
 
-Result<Imported> fromRows(QList<QStringList> allRows, const QString &fallbackTitle, const QString *text)
+Result<Imported> fromRows(QList<QStringList> allRows, const QString &fallbackTitle, const QString *text,
+                          const QList<XLSX::CellPosition> &unsavedFormulas)
 {
-    QList<QStringList> rows;
-    for (QStringList &row : allRows) {
-        if (std::any_of(row.cbegin(), row.cend(), [](const QString &field) { return !field.isEmpty(); }))
-            rows.append(std::move(row));
-    }
-    if (rows.isEmpty())
+    const auto filled = [](const QStringList &row) {
+        return std::any_of(row.cbegin(), row.cend(), [](const QString &field) { return !field.isEmpty(); });
+    };
+    const auto top = std::find_if(allRows.cbegin(), allRows.cend(), filled);
+    if (top == allRows.cend())
         return Failure{cantReadMessage(QStringLiteral("it is empty"))};
-    if (auto imported = asTemplate(rows, fallbackTitle))
+    const qsizetype headerRow = top - allRows.cbegin();
+    if (auto imported = asTemplate(allRows, *top, fallbackTitle, unsavedFormulas))
         return std::move(*imported);
+    QList<QStringList> rows;
+    for (const QStringList &row : std::as_const(allRows)) {
+        if (filled(row))
+            rows.append(row);
+    }
 
     Imported result;
     result.title = fallbackTitle;
@@ -432,18 +443,36 @@ Result<Imported> fromRows(QList<QStringList> allRows, const QString &fallbackTit
             if (correctColumn < 0 && header[c].contains(QLatin1String("correct")))
                 correctColumn = c;
         }
+        // A formula whose value was never saved reads as empty: the converter's rule, so that no key is guessed.
+        QSet<qint64> unsaved;
+        for (const XLSX::CellPosition &cell : unsavedFormulas)
+            unsaved.insert(cell.row * XLSX::kMaxColumns + cell.column);
+        const auto unsavedAt = [&](qsizetype r, qsizetype column) {
+            return column >= 0 && unsaved.contains(r * XLSX::kMaxColumns + column);
+        };
         static const QRegularExpression wholeNumber(QStringLiteral("^[+-]?[0-9]+$"));
-        for (qsizetype r = 1; r < rows.size(); ++r) {
-            const QStringList &row = rows[r];
-            if (questionColumn >= row.size() || row[questionColumn].isEmpty())
+        // The sheet's rows below the header, numbered as the sheet numbers them.
+        for (qsizetype r = headerRow + 1; r < allRows.size(); ++r) {
+            const QStringList &row = std::as_const(allRows).at(r);
+            if (questionColumn >= row.size() || row[questionColumn].isEmpty()) {
+                if (unsavedAt(r, questionColumn))
+                    result.notes.append(Converter::unsavedFormulaNote(r, Converter::UnsavedCell::Question));
                 continue;
+            }
+            if (unsavedAt(r, correctColumn)) {
+                result.notes.append(Converter::unsavedFormulaNote(r, Converter::UnsavedCell::CorrectAnswer));
+                continue;
+            }
             QStringList options;
             // The columns ascend: a short row ends the walk, so a wide header costs nothing per row.
-            for (qsizetype c : answerColumns) {
+            for (qsizetype k = 0; k < answerColumns.size(); ++k) {
+                const qsizetype c = answerColumns[k];
                 if (c >= row.size())
                     break;
                 if (!row[c].isEmpty())
                     options.append(row[c]);
+                else if (unsavedAt(r, c))
+                    result.notes.append(Converter::unsavedFormulaNote(r, Converter::UnsavedCell::Answer, int(k + 1)));
             }
             QList<qint64> right;
             if (options.size() >= 2 && correctColumn >= 0 && correctColumn < row.size()) {

@@ -1,3 +1,4 @@
+#include "CorrectAnswerFields.h"
 #include "DraftQuestionList.h"
 #include "FullDisk.h"
 #include "LibraryStorage.h"
@@ -113,6 +114,57 @@ private slots:
         editor.deleteQuestion(5);
         QCOMPARE(editor.questionCount(), 1);
         QVERIFY(count.count() >= 4);
+    }
+
+    // A draft's further correct answers as rows: each edit inserts, removes or changes only its own row, so the
+    // fields shown for the others stay; the rows follow the draft, not its place in the list.
+    void correctAnswerFieldsChangeOnlyTheirRows()
+    {
+        QuizEditorModel editor;
+        checkModel(editor.questions());
+        editor.addQuestion();
+        editor.addQuestion();
+        CorrectAnswerFields fields;
+        checkModel(&fields);
+        fields.setQuestions(editor.questions());
+        fields.setDraftId(editor.drafts().at(1).id.toString(QUuid::WithoutBraces));
+        const auto texts = [&] {
+            QStringList out;
+            for (int i = 0; i < fields.rowCount(); ++i)
+                out << fields.data(fields.index(i), CorrectAnswerFields::TextRole).toString();
+            return out;
+        };
+        QSignalSpy inserted(&fields, &QAbstractItemModel::rowsInserted);
+        QSignalSpy removed(&fields, &QAbstractItemModel::rowsRemoved);
+        QSignalSpy changed(&fields, &QAbstractItemModel::dataChanged);
+        QSignalSpy reset(&fields, &QAbstractItemModel::modelReset);
+
+        for (int k = 0; k < 3; ++k)
+            QVERIFY(fields.add());
+        QCOMPARE(inserted.size(), 3);
+        QCOMPARE(inserted.last().at(1).toInt(), 2);
+        QVERIFY(fields.setText(0, "2") && fields.setText(1, "2") && fields.setText(2, "5"));
+        QCOMPARE(changed.size(), 3);
+        QCOMPARE(changed.at(1).at(0).toModelIndex().row(), 1);
+        QCOMPARE(editor.drafts().at(1).moreCorrectAnswers, (QStringList{"2", "2", "5"}));
+        // Of two equal texts, the one asked for goes.
+        QVERIFY(fields.remove(0));
+        QCOMPARE(removed.size(), 1);
+        QCOMPARE(removed.last().at(1).toInt(), 0);
+        QCOMPARE(texts(), (QStringList{"2", "5"}));
+        QVERIFY(!fields.remove(2));
+
+        // Other drafts, moves and the list's own edits leave the rows alone; a change of the draft made
+        // elsewhere reaches them.
+        editor.questions()->setField(0, "prompt", "Other");
+        QVERIFY(editor.moveQuestion(1, 0));
+        QVERIFY(editor.questions()->removeCorrectAnswerAt(0, 1));
+        QCOMPARE(texts(), QStringList{"2"});
+        QCOMPARE(removed.last().at(1).toInt(), 1);
+        editor.deleteQuestion(0);
+        QCOMPARE(fields.rowCount(), 0);
+        QCOMPARE(inserted.size(), 3);
+        QCOMPARE(reset.size(), 0);
     }
 
     void fieldsAreBoundAndKindSwitchKeepsTexts()

@@ -1,5 +1,6 @@
 #include "FakeLanguageModel.h"
 #include "FullDisk.h"
+#include "KeyFocus.h"
 #include "LibraryStorage.h"
 #include "Preferences.h"
 #include "QuizCreationChooser.h"
@@ -14,6 +15,8 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QDir>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -204,6 +207,104 @@ private slots:
         QCOMPARE(editor->drafts().at(0).missingParts(), (QStringList{"a prompt", "wrong answers"}));
 
         QTest::qWait(50);
+        QVERIFY2(s.engine.warnings.isEmpty(), qPrintable(s.warningText()));
+    }
+
+    // Adding a correct answer, by Tab and Space on "Add Another Correct Answer" or by a click on it, adds one
+    // field and moves the typing there: the fields before keep their texts, and the saved file holds each
+    // answer whole, for a new question and for one loaded with two answers.
+    void addedCorrectAnswersKeepTheirFields_data()
+    {
+        QTest::addColumn<QStringList>("loaded"); // the file's correct answers; none: a new question
+        QTest::addColumn<QStringList>("typed");  // a new question's first into the correct answer's field
+        QTest::addColumn<bool>("click");
+        const QStringList primes{"2", "3", "5", "7", "11"};
+        for (const bool click : {false, true}) {
+            const char *by = click ? "by click" : "by keys";
+            for (const int n : {2, 3, 5})
+                QTest::addRow("%d answers %s", n, by) << QStringList() << primes.first(n) << click;
+            QTest::addRow("loaded 2, 4 plus 6, 8 %s", by) << QStringList{"2", "4"} << QStringList{"6", "8"} << click;
+        }
+    }
+
+    void addedCorrectAnswersKeepTheirFields()
+    {
+        QFETCH(QStringList, loaded);
+        QFETCH(QStringList, typed);
+        QFETCH(bool, click);
+        QTemporaryDir library;
+        LibraryRoot::setCustomLibraryFolder(library.path());
+        const auto restore = qScopeGuard([] { LibraryRoot::setCustomLibraryFolder(std::nullopt); });
+
+        Screen s("QuizMakerView");
+        QuizEditorModel *editor = s.editor();
+        QVERIFY(QTest::qWaitForWindowExposed(s.window));
+        QTemporaryDir source;
+        if (loaded.isEmpty()) {
+            editor->setQuizTitle(QStringLiteral("Numbers"));
+            editor->addQuestion();
+            editor->questions()->setField(0, "type", "2choice");
+            editor->questions()->setField(0, "prompt", "Which?");
+        } else {
+            const QString path = source.filePath(QStringLiteral("Numbers.lumoretn"));
+            QVERIFY(TestSupport::writeFile(path, R"({"title": "Numbers", "questions": {"Which are even?": {
+                "type": ["2choice"], "prompts": ["Which are even?"], "checkanswers": ["2", "4"],
+                "wronganswers": ["1, 3"], "order": 0}}})"));
+            editor->handleImport({QUrl::fromLocalFile(path)});
+            QTRY_COMPARE(editor->questionCount(), 1);
+        }
+        QQuickItem *row = rowAt(s, 0);
+        QVERIFY(row);
+        QMetaObject::invokeMethod(findIn<QObject>(row, "rowSummary"), "clicked");
+        const auto moreField = [&](qsizetype k) {
+            auto *field = findIn<QQuickItem>(row, QStringLiteral("moreCorrectAnswerField_%1").arg(k));
+            return field ? field->property("field").value<QQuickItem *>() : nullptr;
+        };
+        // Typing starts in the last field that holds an answer.
+        QStringList answers = loaded;
+        if (loaded.isEmpty()) {
+            answers.append(typed.takeFirst());
+            typeInto(*s.window, findIn<QQuickItem>(row, "correctAnswerField"), answers.first());
+        } else {
+            QQuickItem *last = nullptr;
+            QTRY_VERIFY((last = moreField(loaded.size() - 2)) && last->isVisible());
+            last->forceActiveFocus();
+        }
+
+        auto *add = findIn<QQuickItem>(row, "addCorrectAnswerButton");
+        for (const QString &text : std::as_const(typed)) {
+            const qsizetype k = answers.size() - 1; // the new field's index among the further answers
+            if (click) {
+                QTRY_VERIFY(shown(add) && add->width() > 0);
+                const QPoint centre = add->mapToScene(QPointF(add->width() / 2, add->height() / 2)).toPoint();
+                QVERIFY2(QRect(QPoint(), s.window->size()).contains(centre), "the add button is off the window");
+                QTest::mouseClick(s.window, Qt::LeftButton, {}, centre);
+            } else {
+                // From the correct answer's field the button is next; from a further one, past its remove button.
+                for (int tabs = k == 0 ? 1 : 2; tabs > 0; --tabs)
+                    QTest::keyClick(s.window, Qt::Key_Tab);
+                QTRY_VERIFY2(add->hasActiveFocus(), qPrintable(KeyFocus::describe(s.window->activeFocusItem())));
+                QTest::keyClick(s.window, Qt::Key_Space);
+            }
+            QTRY_VERIFY(moreField(k) && moreField(k)->hasActiveFocus());
+            for (const QChar c : text)
+                QTest::keyClick(s.window, c.toLatin1());
+            answers.append(text);
+            for (qsizetype j = 1; j < answers.size(); ++j)
+                QCOMPARE(moreField(j - 1)->property("text").toString(), answers.at(j));
+        }
+        QCOMPARE(editor->drafts().at(0).correctOptions(), answers);
+
+        QSignalSpy ended(editor, &QuizEditorModel::saveEnded);
+        QVERIFY(editor->saveQuiz());
+        QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 1, 20000);
+        QVERIFY(ended.first().first().toBool());
+        const QJsonObject questions = QJsonDocument::fromJson(TestSupport::readFile(library.filePath("Numbers.lumoretn")))
+                                          .object()
+                                          .value("questions")
+                                          .toObject();
+        QCOMPARE(questions.size(), 1);
+        QCOMPARE(questions.begin()->toObject().value("checkanswers").toVariant().toStringList(), answers);
         QVERIFY2(s.engine.warnings.isEmpty(), qPrintable(s.warningText()));
     }
 

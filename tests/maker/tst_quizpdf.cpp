@@ -539,6 +539,54 @@ private slots:
         }
     }
 
+    // A line break inside a prompt, an option or an answer goes on under the text, as a wrapped line does:
+    // not at the margin, left of its number or letter.
+    void lineBreaksGoOnUnderTheText_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("first");  // the word that begins the text on its first line
+        QTest::addColumn<QString>("second"); // the word after the break
+        QTest::newRow("prompt") << int(PDFExportKind::quiz) << "Which" << "borders";
+        QTest::newRow("option") << int(PDFExportKind::quiz) << "Mount" << "Etna";
+        QTest::newRow("prompt, CR LF") << int(PDFExportKind::quiz) << "Name" << "of";
+        QTest::newRow("answer in the key") << int(PDFExportKind::answerKey) << "Indian" << "Ocean";
+    }
+
+    void lineBreaksGoOnUnderTheText()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        DraftQuestion ocean = draft(DraftQuestionType::typed, QStringLiteral("Which ocean\nborders Asia?"));
+        ocean.typedAnswer = QStringLiteral("Indian\nOcean");
+        DraftQuestion volcano = draft(DraftQuestionType::twoChoice, QStringLiteral("A volcano?"));
+        volcano.correctAnswer = QStringLiteral("Mount\nEtna");
+        volcano.wrongAnswers = QStringLiteral("Alps");
+        DraftQuestion river = draft(DraftQuestionType::explain, QStringLiteral("Name a river\r\nof Africa."));
+        river.explanationAnswer = QStringLiteral("Nile");
+        const QString path = writePdf(m_dir, QStringLiteral("breaks.pdf"),
+                                      QuizPdf::render(QStringLiteral("Geography"), {ocean, volcano, river},
+                                                      PDFExportKind(kind)));
+        const QStringList lines = pdfText(path).split(u'\n');
+        // The column where a word starts, on the line that holds it (pdftotext -layout keeps columns).
+        const auto wordAt = [](const QString &line, const QString &word) {
+            for (qsizetype at = line.indexOf(word); at >= 0; at = line.indexOf(word, at + 1)) {
+                if ((at == 0 || line.at(at - 1).isSpace()) && (at + word.size() == line.size() || line.at(at + word.size()).isSpace()))
+                    return at;
+            }
+            return qsizetype(-1);
+        };
+        qsizetype row = 0;
+        while (row < lines.size() && wordAt(lines.at(row), first) < 0)
+            ++row;
+        QVERIFY2(row + 1 < lines.size(), qPrintable(lines.join(u'\n')));
+        const qsizetype text = wordAt(lines.at(row), first);
+        const qsizetype after = wordAt(lines.at(row + 1), second);
+        QVERIFY2(text > 0 && after >= 0, qPrintable(lines.join(u'\n')));
+        QVERIFY2(qAbs(after - text) <= 1, qPrintable(QStringLiteral("\"%1\" at column %2, \"%3\" below at %4:\n%5")
+                                                         .arg(first).arg(text).arg(second).arg(after).arg(lines.join(u'\n'))));
+    }
+
     void emptyQuizAndBlankTitle()
     {
         const QString sheetPath = writePdf(m_dir, QStringLiteral("empty.pdf"),

@@ -225,6 +225,15 @@ try:
     expect(case, "prompt", text_of(".prompt"), "The capital of France is  today.")
     answer_typed("paris")
     expect(case, "right", text_of("#fb .note"), "\u2705 Correct!")
+
+    # Line breaks inside a prompt and an option show as breaks, and the option is still the right one.
+    case = "breaks"
+    open_page(case)
+    expect(case, "prompt", js("return document.querySelector('.prompt').innerText"), "Which ocean\nborders Asia?")
+    expect(case, "options", sorted(js("return [...document.querySelectorAll('.opt')].map(b => b.innerText)")),
+           ["Arctic", "Pacific\nOcean"])
+    pick("Pacific\nOcean")
+    expect(case, "picked", text_of("#fb .note"), "\u2705 Correct!")
 finally:
     driver.quit()
 

@@ -1,4 +1,5 @@
 #include "ClassicQuizFixture.h"
+#include "ImportDispatch.h"
 #include "LibraryStorage.h"
 #include "ModelTester.h"
 #include "TestSupport.h"
@@ -75,6 +76,8 @@ private slots:
     void otherToolsFiles();
     void templatesReadAsTheConverterReadsThem_data();
     void templatesReadAsTheConverterReadsThem();
+    void unsavedFormulasReadAsTheConverterReadsThem_data();
+    void unsavedFormulasReadAsTheConverterReadsThem();
     void parseQuizJSON();
     void codeQuestionAnswersWithItsReferenceCode_data();
     void codeQuestionAnswersWithItsReferenceCode();
@@ -394,6 +397,56 @@ void TestWebBuilder::templatesReadAsTheConverterReadsThem()
         QCOMPARE(result->questions[k].wrong, wrong[k]);
         QCOMPARE(result->questions[k].type, QString(wrong[k].isEmpty() ? "typed" : "2choice"));
     }
+}
+
+// openpyxl saves formulas without their values: a row whose key is such a formula is left out with the
+// converter's note, never given answer 1 for a key, and the other such cells are told as the converter tells them;
+// below Kahoot's lines of instructions and with its header first.
+void TestWebBuilder::unsavedFormulasReadAsTheConverterReadsThem_data()
+{
+    QTest::addColumn<bool>("instructions");
+    QTest::addColumn<QString>("keyNote");
+    QTest::newRow("below instructions") << true << "Row 5: the correct-answer cell";
+    QTest::newRow("header first") << false << "Row 3: the correct-answer cell";
+}
+
+void TestWebBuilder::unsavedFormulasReadAsTheConverterReadsThem()
+{
+    QFETCH(bool, instructions);
+    QFETCH(QString, keyNote);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("formulas.xlsx"));
+    const char script[] = R"py(
+import sys, openpyxl
+wb = openpyxl.Workbook()
+ws = wb.active
+if sys.argv[2] == "instructions":
+    ws.append(["Quiz template"])
+    ws.append([])
+ws.append(["", "Question - max 120 characters", "Answer 1 - max 75 characters", "Answer 2 - max 75 characters",
+           "Answer 3 - max 75 characters", "Answer 4 - max 75 characters", "Time limit (sec)", "Correct answer(s)"])
+ws.append([1, "Kept", "a", "b", None, None, 20, "2"])
+ws.append([2, "Key by formula", "1", "2", None, None, 20, "=1+1"])
+ws.append([3, "Answer by formula", "a", "b", "c", '="x"', 20, "2"])
+wb.save(sys.argv[1])
+)py";
+    const auto made =
+        TestSupport::runPython(QString::fromLatin1(script), {path, instructions ? "instructions" : "header"});
+    QVERIFY2(made.exitCode == 0, made.err.constData());
+
+    const auto result = WebImport::importFile(path);
+    QVERIFY_OK(result);
+    QStringList prompts;
+    for (const WebBuilderQuestion &q : result->questions)
+        prompts.append(q.prompt);
+    QCOMPARE(prompts, (QStringList{"Kept", "Answer by formula"}));
+    QCOMPARE(result->questions[1].answers, QStringList{"b"});
+    QCOMPARE(result->questions[1].wrong, (QStringList{"a", "c"}));
+    const auto converted = Converter::importQuiz(TestSupport::readFile(path), ConverterFormat::kahoot,
+                                                 QStringLiteral("formulas"), ConverterOptions{});
+    QVERIFY_OK(converted);
+    QCOMPARE(result->notes, converted->notes);
+    QVERIFY2(result->notes.value(0).startsWith(keyNote), qPrintable(result->notes.join(u'\n')));
 }
 
 void TestWebBuilder::parseQuizJSON()

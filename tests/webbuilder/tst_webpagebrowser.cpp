@@ -161,6 +161,13 @@ void TestWebPageBrowser::pagesPlayInChromium()
         explain.explanation = QStringLiteral("One.\nTwo.");
         write(dir, QStringLiteral("explainLines"), QStringLiteral("E"), {explain}, WebBuilderOptions());
     }
+    {
+        // A line break inside a prompt and inside an option.
+        WebBuilderQuestion choice = typed(QStringLiteral("Which ocean\nborders Asia?"), {QStringLiteral("Pacific\nOcean")});
+        choice.type = QStringLiteral("2choice");
+        choice.wrong = {QStringLiteral("Arctic")};
+        write(dir, QStringLiteral("breaks"), QStringLiteral("B"), {choice}, WebBuilderOptions());
+    }
 
     const QString script = qEnvironmentVariable("LUMORET_SOURCE_DIR") + QStringLiteral("/tests/webbuilder/page_check.py");
     const auto result = TestSupport::run(TestSupport::python3(), {script, dir.path()}, {}, 240000);

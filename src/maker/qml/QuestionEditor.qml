@@ -112,14 +112,19 @@ ColumnLayout {
             text: fields.row.correctAnswer
             onEdited: value => fields.row.setField("correctAnswer", value)
         }
-        // One field per further correct answer. The model is the count, so typing in a field doesn't make
-        // the fields again (and take the focus away).
+        // One field per further correct answer. Adding or taking one away inserts or removes that field
+        // alone: the others stay as they are, with their text and focus.
+        CorrectAnswerFields {
+            id: moreAnswers
+            questions: fields.editor.questions
+            draftId: fields.row.draftId
+        }
         Repeater {
             id: moreCorrect
             objectName: "moreCorrectAnswers"
             // Set by the add button: the field it adds takes the focus, so typing goes on there.
             property bool focusNext: false
-            model: fields.row.moreCorrectAnswers.length
+            model: moreAnswers
             onItemAdded: (index, item) => {
                 if (focusNext) {
                     focusNext = false
@@ -129,6 +134,7 @@ ColumnLayout {
             delegate: RowLayout {
                 id: moreRow
                 required property int index
+                required property string text
                 function focusField() { moreField.field.forceActiveFocus() }
                 Layout.fillWidth: true
                 spacing: 4
@@ -137,8 +143,8 @@ ColumnLayout {
                     objectName: "moreCorrectAnswerField_" + moreRow.index
                     Layout.fillWidth: true
                     placeholderText: qsTr("Another correct answer")
-                    text: fields.row.moreCorrectAnswers[moreRow.index] ?? ""
-                    onEdited: value => fields.editor.questions.setCorrectAnswerAt(fields.row.index, moreRow.index, value)
+                    text: moreRow.text
+                    onEdited: value => moreAnswers.setText(moreRow.index, value)
                 }
                 ToolButton {
                     id: removeMore
@@ -148,7 +154,7 @@ ColumnLayout {
                     ToolTip.visible: hovered || visualFocus
                     ToolTip.text: Accessible.name
                     FocusMark { outset: 0 }
-                    onClicked: fields.editor.questions.removeCorrectAnswerAt(fields.row.index, moreRow.index)
+                    onClicked: moreAnswers.remove(moreRow.index)
                 }
             }
         }
@@ -159,7 +165,7 @@ ColumnLayout {
             text: qsTr("Add Another Correct Answer")
             onClicked: {
                 moreCorrect.focusNext = true
-                fields.editor.questions.addCorrectAnswer(fields.row.index)
+                moreAnswers.add()
             }
             FocusMark { outset: -4 }
             contentItem: RowLayout {

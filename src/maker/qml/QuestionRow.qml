@@ -20,7 +20,6 @@ ColumnLayout {
     required property int kind
     required property string typedAnswer
     required property string correctAnswer
-    required property var moreCorrectAnswers
     required property string wrongAnswers
     required property string explanationAnswer
     required property string blankStart
