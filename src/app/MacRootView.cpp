@@ -4,6 +4,7 @@
 #include "ActivityStatusCenter.h"
 #include "AppNotifications.h"
 #include "ClassroomClient.h"
+#include "ClassroomHost.h"
 #include "Diagnostics.h"
 #include "LibraryFolder.h"
 #include "LibraryStorage.h"
@@ -218,7 +219,7 @@ bool MacRootView::offersLibrarySheets() const
 
 QString MacRootView::myDisplayName() const
 {
-    return ClassroomClient::givenName(m_prefs);
+    return ClassroomHost::teacherName(m_prefs);
 }
 
 bool MacRootView::makerredesign() const

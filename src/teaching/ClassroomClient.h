@@ -84,7 +84,7 @@ public:
     // isDisplayNameKey: a key whose change may change that name.
     static QString displayName(const Preferences &prefs);
     // The name the user gave: the class name, else the welcome pages' name; empty when neither. A teacher
-    // hosts under it.
+    // hosts and sends under it (ClassroomHost::teacherName).
     static QString givenName(const Preferences &prefs);
     static bool isDisplayNameKey(const QString &key);
 

@@ -2,6 +2,7 @@
 
 #include "AccountName.h"
 #include "AnswerChecker.h"
+#include "ClassroomClient.h"
 #include "CsvText.h"
 #include "DiscoveryStatus.h"
 #include "FilePaths.h"
@@ -21,11 +22,25 @@
 
 #include <algorithm>
 
+namespace {
+
+// Students tell apart hosts without a class name by the person or the machine.
+QString nameOrAccount(const QString &hostName)
+{
+    return hostName.isEmpty() ? AccountName::personOrMachine(ClassroomHost::tr("Teacher")) : hostName;
+}
+
+} // namespace
+
+QString ClassroomHost::teacherName(const Preferences &prefs)
+{
+    return nameOrAccount(ClassroomClient::givenName(prefs).trimmed());
+}
+
 ClassroomHost::ClassroomHost(const LoadedQuiz &quiz, const QString &hostName, QObject *parent)
     : QObject(parent),
       m_quiz(quiz),
-      // Students tell apart hosts without a class name by the person or the machine.
-      m_myPeer(hostName.isEmpty() ? AccountName::personOrMachine(tr("Teacher")) : hostName),
+      m_myPeer(nameOrAccount(hostName)),
       m_browser(new PeerBrowser(m_myPeer, QLatin1String(ClassroomWire::ServiceType), this))
 {
     connect(m_browser, &PeerBrowser::peerFound, this, [this](const PeerId &peer) { peerFound(peer); });

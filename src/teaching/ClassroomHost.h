@@ -16,6 +16,8 @@
 
 #include <optional>
 
+class Preferences;
+
 // The teacher's side of a live classroom game: finds students, invites them (at most seven to a session),
 // runs the timed questions, grades, keeps the scores and writes the results. Students are known by their
 // device: two devices under one display name are two students, told apart by their verification codes.
@@ -76,6 +78,10 @@ public:
     // spaces is kept). Does not browse yet.
     ClassroomHost(const LoadedQuiz &quiz, const QString &hostName, QObject *parent = nullptr);
     ~ClassroomHost() override;
+
+    // The name the teacher goes by, hosting a class or sending a quiz nearby: the name given
+    // (ClassroomClient::givenName, trimmed), else as for an empty host name.
+    static QString teacherName(const Preferences &prefs);
 
     Phase phase() const { return m_phase; }
     QString phaseName() const { return QString::fromLatin1(QMetaEnum::fromType<Phase>().valueToKey(int(m_phase))); }

@@ -17,6 +17,8 @@ class ClassroomShownQuestion : public QObject
     Q_PROPERTY(QString prompt READ prompt NOTIFY changed)
     Q_PROPERTY(QString type READ type NOTIFY changed)
     Q_PROPERTY(QString correctText READ correctText NOTIFY changed)
+    // The options that count as right: the reveal's tiles of all of them stay lit.
+    Q_PROPERTY(QStringList rightChoices READ rightChoices NOTIFY changed)
     Q_PROPERTY(QString explanation READ explanation NOTIFY changed)
     // The kinds that are graded ("typed", "2choice", "blank").
     Q_PROPERTY(bool graded READ isGraded NOTIFY changed)
@@ -31,6 +33,7 @@ public:
     QString prompt() const { return m_question ? m_question->prompt : QString(); }
     QString type() const { return m_question ? m_question->type() : QString(); }
     QString correctText() const { return m_question ? m_question->correctText() : QString(); }
+    QStringList rightChoices() const { return m_question ? m_question->accepted : QStringList(); }
     QString explanation() const { return m_question ? m_question->explanation : QString(); }
     bool isGraded() const { return m_question && m_question->isGraded(); }
     QString scoreNote() const { return m_question ? classroomScoreNote(m_question->type()) : QString(); }

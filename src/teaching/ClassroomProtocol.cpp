@@ -253,8 +253,8 @@ ClassroomQuestion ClassroomQuestion::fromRecord(const QString &key, const Questi
 
 QString ClassroomQuestion::correctText() const
 {
-    if (kind == QuestionKind::Choice)
-        return accepted.isEmpty() ? QString() : accepted.first();
+    // Every right option, as the web page shows them: a student who picked the second one reads it among
+    // the answers. One text, so a student's copy of an earlier version reads the same.
     return accepted.join(QStringLiteral(" / "));
 }
 

@@ -128,7 +128,7 @@ struct ClassroomQuestion
     // The word sent to students: "explain", "html", "blank", "typed" or "2choice".
     QString type() const { return typeWord(kind); }
     bool isGraded() const { return ::isGraded(kind); }
-    // What the reveal shows as the right answer.
+    // What the reveal shows as the right answer: every accepted answer, joined with " / ".
     QString correctText() const;
 };
 

@@ -1,6 +1,8 @@
 #include "QuizShareService.h"
 
 #include "AppNotifications.h"
+#include "ClassroomClient.h"
+#include "ClassroomHost.h"
 #include "Diagnostics.h"
 #include "DiscoveryStatus.h"
 #include "Json.h"
@@ -93,7 +95,8 @@ QuizShareService &QuizShareService::shared()
 QuizShareService::QuizShareService(QObject *parent) : QObject(parent)
 {
     connect(&Preferences::shared(), &Preferences::valueChanged, this, [this](const QString &key) {
-        if (key == QLatin1String(TeachingKeys::ShareDisplayName))
+        // The keys the teacher's name and the library mode are read from.
+        if (ClassroomClient::isDisplayNameKey(key))
             emit shareNameChanged();
     });
 }
@@ -116,9 +119,12 @@ QString QuizShareService::incomingMessage() const
          + QStringLiteral("\u201D.");
 }
 
-QString QuizShareService::shareDisplayName()
+QString QuizShareService::shareName()
 {
-    return Preferences::shared().textOr(QLatin1String(TeachingKeys::ShareDisplayName), QString()).trimmed();
+    const Preferences &prefs = Preferences::shared();
+    if (isTeacherMode())
+        return ClassroomHost::teacherName(prefs);
+    return prefs.textOr(QLatin1String(TeachingKeys::ShareDisplayName), QString()).trimmed();
 }
 
 bool QuizShareService::isTeacherMode()
@@ -167,7 +173,7 @@ void QuizShareService::clearSendingActivity()
 
 void QuizShareService::start()
 {
-    const QString name = shareDisplayName();
+    const QString name = shareName();
     if (name.isEmpty()) {
         stop();
         return;
@@ -305,7 +311,7 @@ void QuizShareService::send(const QString &filePath, const PeerId &peer)
     m_pendingFile = filePath;
     m_pendingPeer = peer;
     m_transfer = nullptr;
-    const QByteArray context = encodeOffer({shareDisplayName(), QFileInfo(filePath).fileName()});
+    const QByteArray context = encodeOffer({shareName(), QFileInfo(filePath).fileName()});
     // A receiver admits one file per acceptance, so a peer still connected from an earlier send is asked
     // again rather than left alone by the session.
     if (m_session->state(peer) == PeerSession::State::Connected)

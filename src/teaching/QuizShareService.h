@@ -75,7 +75,7 @@ class QuizShareService : public QObject
     Q_PROPERTY(QString incomingCode READ incomingCode NOTIFY incomingChanged)
     Q_PROPERTY(bool hasStatus READ hasStatus NOTIFY statusMessageChanged)
     Q_PROPERTY(QString statusMessage READ statusText NOTIFY statusMessageChanged)
-    Q_PROPERTY(QString shareName READ shareDisplayName NOTIFY shareNameChanged)
+    Q_PROPERTY(QString shareName READ shareName NOTIFY shareNameChanged)
     Q_PROPERTY(bool running READ isRunning NOTIFY runningChanged)
     // In the send sheet: empty unless only this computer can be searched.
     Q_PROPERTY(QString discoveryStatus READ discoveryStatus CONSTANT)
@@ -116,8 +116,10 @@ public:
     bool isBrowsing() const { return m_browser != nullptr; }
     std::optional<PeerId> myPeer() const;
 
-    // "shareDisplayName" trimmed; absent reads as empty.
-    static QString shareDisplayName();
+    // The name this copy advertises and sends under. A teacher's computer (the only one that sends) goes by
+    // the name it hosts a class under (ClassroomHost::teacherName), never empty; another receives only under
+    // "shareDisplayName" trimmed, absent reading as empty.
+    static QString shareName();
     // "libraryMode" is exactly "teacher".
     static bool isTeacherMode();
     static bool isAllowedExtension(const QString &extension);

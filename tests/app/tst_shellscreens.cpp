@@ -12,6 +12,7 @@
 #include "OpenRouter.h"
 #include "Preferences.h"
 #include "QuizSaveActivity.h"
+#include "QuizShareService.h"
 #include "RecentQuizzesStore.h"
 #include "ScreenPlugins.h"
 #include "TestSupport.h"
@@ -824,7 +825,9 @@ private slots:
         QTRY_VERIFY((pane = find(mainWindow(), QStringLiteral("classroomPane"))));
         auto *classroom = pane->property("classroom").value<MacClassroomPane *>();
         QVERIFY(classroom);
-        QCOMPARE(classroom->hostName(), QString()); // "displayName" unset
+        // "displayName" unset: the class is hosted under the name a quiz is sent under, never none.
+        QVERIFY(!classroom->hostName().isEmpty());
+        QCOMPARE(classroom->hostName(), QuizShareService::shareName());
 
         // Not a quiz, an Anki package, a missing file: refused with a message, the pane stays idle.
         for (const QString &name : {QStringLiteral("notes.json"), QStringLiteral("Deck.apkg")})

@@ -1,8 +1,11 @@
 // A second process for the nearby-sending tests, with preferences of its own (the test gives it its own
 // HOME). "send FILE RECEIVER": a teacher's service browses for RECEIVER and sends FILE, then prints its last
 // status, "code CODE", the code its send sheet showed beside RECEIVER, and "waiting STATUS", the last status
-// it showed while RECEIVER had not answered. "push FILE1 FILE2 RECEIVER": a bare peer invites RECEIVER and, once accepted, sends both files,
-// printing "finished NAME ERROR" for each; "declined" when it is turned away.
+// it showed while RECEIVER had not answered. "send-unnamed FILE RECEIVER": the same from a teacher who set no
+// name anywhere, first printing "host NAME", the name a class hosted here goes by. "push FILE1 FILE2 RECEIVER": a
+// bare peer invites RECEIVER and, once accepted, sends both files, printing "finished NAME ERROR" for each;
+// "declined" when it is turned away.
+#include "ClassroomHost.h"
 #include "PeerTransport.h"
 #include "PreferenceKeys.h"
 #include "Preferences.h"
@@ -25,10 +28,13 @@ void say(const QString &line)
     std::fflush(stdout);
 }
 
-int send(QCoreApplication &app, const QString &file, const QString &receiver)
+int send(QCoreApplication &app, const QString &file, const QString &receiver, bool named)
 {
     Preferences &prefs = Preferences::shared();
-    prefs.setValue(QString::fromLatin1(TeachingKeys::ShareDisplayName), QStringLiteral("  Room 12 \n"));
+    if (named)
+        prefs.setValue(QString::fromLatin1(TeachingKeys::ShareDisplayName), QStringLiteral("  Room 12 \n"));
+    else
+        say(QStringLiteral("host ") + ClassroomHost(LoadedQuiz(), QString()).myPeer().displayName());
     prefs.setValue(QString::fromLatin1(PreferenceKeys::LibraryMode.text), QStringLiteral("teacher"));
     QuizShareService service;
     bool sent = false;
@@ -62,6 +68,10 @@ int send(QCoreApplication &app, const QString &file, const QString &receiver)
         }
     });
     service.startBrowsing();
+    if (!service.isBrowsing()) {
+        say(QStringLiteral("not browsing"));
+        return 1;
+    }
     return app.exec();
 }
 
@@ -120,10 +130,10 @@ int main(int argc, char **argv)
         say(QStringLiteral("timed out"));
         QCoreApplication::exit(3);
     });
-    if (args.size() == 4 && args.at(1) == u"send")
-        return send(app, args.at(2), args.at(3));
+    if (args.size() == 4 && (args.at(1) == u"send" || args.at(1) == u"send-unnamed"))
+        return send(app, args.at(2), args.at(3), args.at(1) == u"send");
     if (args.size() == 5 && args.at(1) == u"push")
         return push(app, args.at(2), args.at(3), args.at(4));
-    std::fprintf(stderr, "usage: share-helper send FILE RECEIVER | push FILE1 FILE2 RECEIVER\n");
+    std::fprintf(stderr, "usage: share-helper send|send-unnamed FILE RECEIVER | push FILE1 FILE2 RECEIVER\n");
     return 2;
 }

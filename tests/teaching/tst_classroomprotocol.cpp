@@ -146,9 +146,10 @@ private slots:
             << "blue" << "";
         QTest::newRow("html") << QByteArray(R"({"type":["html"],"prompts":["Make"],"refrence":["<p>"]})") << "html"
                               << "Make" << QStringList() << "" << "<p>";
+        // Every right option is revealed, not only the first.
         QTest::newRow("choice with a comma")
             << QByteArray(R"({"type":["2choice"],"prompts":["Cap"],"checkanswers":["Paris, France"],"wronganswers":["Rome,,Oslo, "]})")
-            << "2choice" << "Cap" << QStringList{"Paris", "France"} << "Paris" << "";
+            << "2choice" << "Cap" << QStringList{"Paris", "France"} << "Paris / France" << "";
     }
 
     void questionKinds()

@@ -903,6 +903,36 @@ private slots:
         QVERIFY2(cy.screen.warningText().isEmpty(), qPrintable(cy.screen.warningText()));
     }
 
+    // A question with two right options reveals both: the projector names them and keeps both tiles lit, and
+    // the student who picked the second reads it among the answers under their points.
+    void everyRightOptionShowsRight()
+    {
+        const QString quizPath = writeQuiz(m_dir.path(), QStringLiteral("Evens.lumoret"),
+            R"({"questions":{"q":{"type":["2choice"],"prompts":["An even number?"],"checkanswers":["2","4"],"wronganswers":["3, 5"]}}})");
+        Teacher teacher(quizPath);
+        QVERIFY(teacher.host);
+        Student ann(QStringLiteral("Ann"));
+        QVERIFY(joinAll(teacher, {&ann}));
+        click(teacher.screen.window, teacher.phaseButton()); // Start
+        QVERIFY(pressChoice(ann, QStringLiteral("4")));
+        QTRY_COMPARE(ann.client.phase(), ClassroomClient::Phase::reveal);
+
+        QCOMPARE(shownText(teacher.screen.visibleItem(QStringLiteral("projectorAnswer"))), QStringLiteral("Answer: 2 / 4"));
+        const auto tileOpacities = [&] {
+            QStringList shown;
+            for (QQuickItem *tile : shownNamed(teacher.screen.window->contentItem(), QStringLiteral("answerTile")))
+                shown << tile->property("display").toString() + QLatin1Char(' ') + QString::number(tile->opacity());
+            shown.sort();
+            return shown;
+        };
+        QTRY_COMPARE(tileOpacities(), (QStringList{"2 1", "3 0.25", "4 1", "5 0.25"}));
+
+        QTRY_VERIFY(shownText(ann.screen.visibleItem(QStringLiteral("revealVerdict"))).startsWith(QStringLiteral("Correct! +")));
+        QCOMPARE(shownText(ann.screen.visibleItem(QStringLiteral("revealAnswer"))), QStringLiteral("Answer: 2 / 4"));
+        QVERIFY2(teacher.screen.warningText().isEmpty(), qPrintable(teacher.screen.warningText()));
+        QVERIFY2(ann.screen.warningText().isEmpty(), qPrintable(ann.screen.warningText()));
+    }
+
     void projectorThroughAClass()
     {
         const QString quizPath = m_dir.filePath(QStringLiteral("Flags.lumoret"));

@@ -224,6 +224,29 @@ private slots:
         QFile::remove(source);
     }
 
+    // A teacher who set no name sends as they host a class: under the account's name (or the computer's),
+    // offered and received under that one name.
+    void unnamedTeacherSendsUnderTheHostsName()
+    {
+        const QString source = m_work.filePath(u"Unnamed.lumoret"_s);
+        QVERIFY(writeRandom(source, 1000));
+        QString sender;
+        connect(m_service.get(), &QuizShareService::incomingChanged, this, [&] {
+            if (m_service->hasIncoming())
+                sender = m_service->incomingSenderName();
+        });
+        QStringList output;
+        runHelper({u"send-unnamed"_s, source, u"Receiver"_s}, &output);
+        QVERIFY2(output.value(0).startsWith(u"host "_s), qPrintable(output.join(u'|')));
+        const QString host = output.value(0).mid(5);
+        QVERIFY(!host.trimmed().isEmpty());
+        QCOMPARE(output.value(1), u"Sent to Receiver."_s);
+        QCOMPARE(sender, host);
+        QTRY_COMPARE(m_service->statusText(), u"Received Unnamed from %1."_s.arg(host));
+        QCOMPARE(sha256(m_library->filePath(u"Unnamed.lumoret"_s)), sha256(source));
+        QFile::remove(source);
+    }
+
     void oneAcceptanceAdmitsOneFile()
     {
         const QString first = m_work.filePath(u"first.lumoret"_s);

@@ -5,6 +5,7 @@
 #include "Analytics.h"
 #include "AppNotifications.h"
 #include "ClassroomClient.h"
+#include "ClassroomHost.h"
 #include "ClassroomProtocol.h"
 #include "ContentView.h"
 #include "CoreKeys.h"
@@ -181,7 +182,7 @@ bool ContentViewState::makerredesign() const
 
 QString ContentViewState::myDisplayName() const
 {
-    return ClassroomClient::givenName(m_prefs);
+    return ClassroomHost::teacherName(m_prefs);
 }
 
 QString ContentViewState::quizNotice(int tag) const

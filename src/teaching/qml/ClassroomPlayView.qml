@@ -258,6 +258,7 @@ Page {
                 text: qsTr("Your score: %1").arg(view.client.verdict.myScore) // qmllint disable type
             }
             Label {
+                objectName: "revealAnswer"
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignHCenter
                 visible: revealColumn.graded

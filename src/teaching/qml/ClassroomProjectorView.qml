@@ -169,7 +169,7 @@ Item {
             Item { Layout.fillHeight: true }
         }
 
-        // Reveal: the answer, the tiles faded but the right one, the top five. The leaderboard is never
+        // Reveal: the answer, the tiles faded but the right ones, the top five. The leaderboard is never
         // scrolled out of view: it follows the answer, or stands beside it when the window is short.
         Item {
             id: reveal
@@ -304,7 +304,7 @@ Item {
             columns: 2
             rowSpacing: 16
             columnSpacing: 12
-            // The reveal's tiles fade all but the right answer; the question's show them all.
+            // The reveal's tiles fade all but the right answers; the question's show them all.
             readonly property bool revealed: parent !== null && parent === revealedTiles
             Repeater {
                 model: view.host.question.choices
@@ -319,7 +319,7 @@ Item {
                     radius: AnswerTiles.radius
                     // A tile of the question before has the index -1 while the next question's model replaces it.
                     color: index >= 0 ? view.tileColors[index % view.tileColors.length] : "transparent"
-                    opacity: !grid.revealed || display === view.host.question.correctText ? 1 : 0.25
+                    opacity: !grid.revealed || view.host.question.rightChoices.includes(display) ? 1 : 0.25
                     Label {
                         objectName: "answerTileShape"
                         anchors.left: parent.left
