@@ -1,11 +1,11 @@
 #include "LibraryFolder.h"
 
+#include "DesktopFolder.h"
 #include "LibraryStorage.h"
 #include "Preferences.h"
 #include "SafeFileName.h"
 
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryFile>
@@ -76,9 +76,10 @@ bool LibraryFolder::chooseMacLibraryFolder(const QUrl &folder)
 
 bool LibraryFolder::showQuizzesInFinder()
 {
-    if (QDesktopServices::openUrl(rootUrl()))
+    const Result<void> shown = DesktopFolder::show(root());
+    if (shown)
         return true;
-    emit showFailed(tr("No file manager could be opened. Your quizzes are in:\n%1").arg(QDir::toNativeSeparators(root())));
+    emit showFailed(shown.error());
     return false;
 }
 

@@ -8,6 +8,8 @@ SubjectQuizState::SubjectQuizState(LumoretViewModel *vm, QObject *parent) : QObj
     if (!vm)
         return;
     connect(&vm->checker(), &AnswerChecker::modelAvailabilityChanged, this, &SubjectQuizState::availableChanged);
+    // A model handed in later is watched as the one before was.
+    connect(&vm->checker(), &AnswerChecker::modelAvailabilityChanged, this, &SubjectQuizState::updateWatch);
     connect(vm, &LumoretViewModel::subjectQuizBuilt, this, &SubjectQuizState::onBuilt);
 }
 
@@ -25,6 +27,27 @@ void SubjectQuizState::setShowSubjectQuizPicker(bool shown)
     if (shown && m_vm && m_vm->checker().languageModel())
         m_vm->checker().languageModel()->checkHealth();
     emit changed();
+}
+
+void SubjectQuizState::setOnScreen(bool shown)
+{
+    if (m_onScreen == shown)
+        return;
+    m_onScreen = shown;
+    updateWatch();
+    emit onScreenChanged();
+}
+
+void SubjectQuizState::updateWatch()
+{
+    LanguageModel *model = m_onScreen && m_vm ? m_vm->checker().languageModel() : nullptr;
+    if (m_watched == model)
+        return;
+    if (m_watched)
+        m_watched->unwatch(this);
+    m_watched = model;
+    if (model)
+        model->watch(this);
 }
 
 void SubjectQuizState::setSubjectQuizFailed(bool failed)

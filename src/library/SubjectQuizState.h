@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QString>
 
+class LanguageModel;
 class LumoretViewModel;
 
 // The subject quiz from the library: the picker, the build with its overlay, and the failure alert.
@@ -20,6 +21,9 @@ class SubjectQuizState : public QObject
     Q_PROPERTY(bool subjectQuizFailed READ subjectQuizFailed WRITE setSubjectQuizFailed NOTIFY changed)
     // Why the last build gave no quiz: the model's own sentence, or what the library lacked.
     Q_PROPERTY(QString failureMessage READ failureMessage NOTIFY changed)
+    // The library and its AI offers (this card, Open in Voice) are on screen: the model is watched
+    // meanwhile, so the offers follow a server that starts or stops.
+    Q_PROPERTY(bool onScreen READ onScreen WRITE setOnScreen NOTIFY onScreenChanged)
 
 public:
     explicit SubjectQuizState(LumoretViewModel *vm, QObject *parent = nullptr);
@@ -31,6 +35,8 @@ public:
     bool subjectQuizFailed() const { return m_failed; }
     void setSubjectQuizFailed(bool failed);
     QString failureMessage() const { return m_failureMessage; }
+    bool onScreen() const { return m_onScreen; }
+    void setOnScreen(bool shown);
 
     Q_INVOKABLE void openSubjectQuizPicker() { setShowSubjectQuizPicker(true); }
     // The picker's submit: closes it and builds from the text as typed.
@@ -39,14 +45,18 @@ public:
 signals:
     void availableChanged();
     void changed();
+    void onScreenChanged();
     // The subject quiz is loaded in the view model; the window shows it.
     void quizReady();
 
 private:
     void onBuilt(bool installed, const QString &failure);
+    void updateWatch();
 
     QPointer<LumoretViewModel> m_vm;
     bool m_showPicker = false;
+    bool m_onScreen = false;
+    QPointer<LanguageModel> m_watched;
     bool m_generating = false;
     bool m_failed = false;
     QString m_failureMessage;

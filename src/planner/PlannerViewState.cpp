@@ -1,6 +1,7 @@
 #include "PlannerViewState.h"
 
 #include "CalendarStore.h"
+#include "DesktopFolder.h"
 #include "ExamStore.h"
 #include "Json.h"
 #include "ReminderCenter.h"
@@ -99,15 +100,14 @@ bool PlannerViewState::notificationsOff() const
     return !m_planner->reminderCenter().available();
 }
 
-QString PlannerViewState::prepareCalendarFile() const
+QString PlannerViewState::subscribeInCalendar() const
 {
     const Result<void> made = m_planner->calendar().ensureFile();
-    return made ? QString() : made.failure().message;
-}
-
-QUrl PlannerViewState::calendarFolderUrl() const
-{
-    return QUrl::fromLocalFile(QFileInfo(m_planner->calendar().filePath()).absolutePath());
+    if (!made)
+        return made.error();
+    if (!DesktopFolder::show(QFileInfo(m_planner->calendar().filePath()).absolutePath()))
+        return calendarFolderNotOpened();
+    return QString();
 }
 
 QString PlannerViewState::calendarFolderNotOpened() const

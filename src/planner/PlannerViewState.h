@@ -18,8 +18,6 @@ class PlannerViewState : public QAbstractListModel, public QQmlParserStatus
     Q_PROPERTY(bool empty READ empty NOTIFY emptyChanged)
     Q_PROPERTY(bool notificationsOff READ notificationsOff NOTIFY notificationsOffChanged)
     Q_PROPERTY(QString failureMessage READ failureMessage NOTIFY failureMessageChanged)
-    Q_PROPERTY(QUrl calendarFolderUrl READ calendarFolderUrl CONSTANT)
-    Q_PROPERTY(QString calendarFolderNotOpened READ calendarFolderNotOpened CONSTANT)
 
 public:
     enum Role { ExamIdRole = Qt::UserRole + 1, TitleRole, DateTextRole, QuizFileNameRole, RemindersOnRole };
@@ -43,11 +41,10 @@ public:
     // exam's calendar event or reminders), until dismissed; empty when nothing failed.
     QString failureMessage() const;
     Q_INVOKABLE void dismissFailure();
-    // "Subscribe in Calendar…": the calendar file is made first, so a calendar program finds it there. Empty,
-    // or why it could not be made.
-    Q_INVOKABLE QString prepareCalendarFile() const;
-    QUrl calendarFolderUrl() const;
-    // Said when no program opened that folder: where the file is, to add it by hand.
+    // "Subscribe in Calendar…": the calendar file is made, so a calendar program finds it there, and its
+    // folder shown in the file manager. Empty, or why not: when no file manager showed the folder, where the
+    // file is, to add it by hand.
+    Q_INVOKABLE QString subscribeInCalendar() const;
     QString calendarFolderNotOpened() const;
 
     Q_INVOKABLE void appear();

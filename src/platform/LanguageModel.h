@@ -97,6 +97,24 @@ public:
     // no address is configured.
     Q_INVOKABLE virtual void checkAgain() { checkHealth(); }
 
+    // A screen showing the settings' status line or offering what the model does holds a watch while it is
+    // on screen: an address that never answered is then looked at again too, so the offers appear when the
+    // server starts. The watch ends with unwatch() or with the watcher.
+    void watch(QObject *watcher);
+    void unwatch(QObject *watcher);
+    bool isWatched() const { return !m_watchers.isEmpty(); }
+
+    // The settings' status line for model (none: "Not set"): "Connected to MODEL at ADDRESS", "No server
+    // answers at ADDRESS: REASON", "ADDRESS answers, but not as a language model server", "Not set", or while
+    // a check runs "Checking ADDRESS…" (with no address, "Looking for a local model server…"). ADDRESS is the
+    // address as the user typed it, else the one the model found.
+    static QString statusLine(const LanguageModel *model);
+    // Why the model is not available, for a screen that needs it: the status line, or empty when no address
+    // was typed or found (a screen says "set it up" then).
+    static QString unavailableReason(const LanguageModel *model);
+    // The address the user typed in the settings, trimmed; empty when none.
+    static QString typedAddress();
+
     // The same for a screen model that may have been handed no model: nothing is available then.
     static bool availableIn(const LanguageModel *model) { return model && model->isAvailable(); }
     // What an answer that asked nothing carries.
@@ -124,4 +142,11 @@ signals:
     void healthChecked();
     // A check started or ended, or the address changed: what a status line shows may have changed.
     void statusChanged();
+
+protected:
+    // The first watch began or the last one ended.
+    virtual void watchedChanged() {}
+
+private:
+    QList<QObject *> m_watchers;
 };

@@ -20,8 +20,12 @@ ModelServerSettings::ModelServerSettings(QObject *parent, LanguageModel *model) 
 
 void ModelServerSettings::setLanguageModel(LanguageModel *model)
 {
+    if (m_model)
+        m_model->unwatch(this);
     if (!LanguageModel::follow(this, m_model, model, &ModelServerSettings::changed) || !model)
         return;
+    // The status line is on screen while this section is.
+    model->watch(this);
     connect(model, &LanguageModel::statusChanged, this, &ModelServerSettings::changed);
     connect(model, &LanguageModel::healthChecked, this, &ModelServerSettings::changed);
 }
@@ -61,28 +65,7 @@ bool ModelServerSettings::checking() const
 
 QString ModelServerSettings::status() const
 {
-    const QString typed = address().trimmed();
-    const QString found = m_model ? m_model->baseUrl().toString() : QString();
-    if (found.isEmpty()) {
-        // A typed address wins even when it is not one the model can use.
-        if (!typed.isEmpty())
-            return tr("No server answers at %1: it is not an http:// or https:// address").arg(typed);
-        if (checking())
-            return tr("Looking for a local model server…");
-        return tr("Not set");
-    }
-    // The address as the user gave it; one found by looking as the model uses it.
-    const QString where = typed.isEmpty() ? found : typed;
-    if (connected())
-        return tr("Connected to %1 at %2").arg(m_model->modelName(), where);
-    if (checking())
-        return tr("Checking %1…").arg(where);
-    if (m_model->answersOtherwise())
-        return tr("%1 answers, but not as a language model server").arg(where);
-    const QString error = m_model->healthError();
-    if (error.isEmpty())
-        return tr("Checking %1…").arg(where);
-    return tr("No server answers at %1: %2").arg(where, error);
+    return LanguageModel::statusLine(m_model);
 }
 
 void ModelServerSettings::checkAgain()

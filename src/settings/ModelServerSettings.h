@@ -9,7 +9,8 @@ class LanguageModel;
 
 // The settings screen's "On-device AI" section: the model server's address as the user typed it (stored
 // at once, so the model checks it), and a status line saying what the latest health check found. The model
-// is the application's, handed in (or taken from the engine that made this, which must have one).
+// is the application's, handed in (or taken from the engine that made this, which must have one); this
+// section watches it while it exists, so an address that never answered is looked at again meanwhile.
 class ModelServerSettings : public QObject, public QQmlParserStatus
 {
     Q_OBJECT
@@ -27,9 +28,7 @@ public:
     QString address() const;
     // Stored trimmed; an empty address removes the preference, so the usual local servers are looked for.
     void setAddress(const QString &text);
-    // "Connected to MODEL at ADDRESS", "No server answers at ADDRESS: REASON", "ADDRESS answers, but not as
-    // a language model server", "Not set", or while a check runs "Checking ADDRESS…" (with no address,
-    // "Looking for a local model server…"). ADDRESS is the address as typed.
+    // LanguageModel::statusLine: "Connected to MODEL at ADDRESS", "No server answers at ADDRESS: REASON", …
     QString status() const;
     bool connected() const;
     bool checking() const;

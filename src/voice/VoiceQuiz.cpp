@@ -177,6 +177,7 @@ void VoiceQuiz::prepareOnAppear()
     LanguageModel *model = m_vm ? m_vm->checker().languageModel() : nullptr;
     if (!model || model->baseUrl().isEmpty()) {
         m_aiUnavailable = true;
+        m_unavailableReason = LanguageModel::unavailableReason(model);
         emit stateChanged();
         return;
     }
@@ -186,8 +187,10 @@ void VoiceQuiz::prepareOnAppear()
     m_healthAnswer = connect(model, &LanguageModel::healthChecked, this, [this, model] {
         disconnect(m_healthAnswer);
         m_intro.setCheckingModel(false);
-        if (!model->isAvailable() && !m_hasStarted)
+        if (!model->isAvailable() && !m_hasStarted) {
             m_aiUnavailable = true;
+            m_unavailableReason = LanguageModel::unavailableReason(model);
+        }
         emit stateChanged();
     });
     emit stateChanged();

@@ -31,6 +31,8 @@ class VoiceQuiz : public QObject, public QQmlParserStatus
     Q_PROPERTY(QString answerText READ answerText WRITE setAnswerText NOTIFY answerTextChanged)
     Q_PROPERTY(bool isGrading READ isGrading NOTIFY stateChanged)
     Q_PROPERTY(bool aiUnavailable READ aiUnavailable NOTIFY stateChanged)
+    // Why, as the settings' status line says it ("No server answers at …"); empty when no server was set up.
+    Q_PROPERTY(QString unavailableReason READ unavailableReason NOTIFY stateChanged)
     Q_PROPERTY(bool hasStarted READ hasStarted NOTIFY stateChanged)
     // Question
     Q_PROPERTY(QString progressText READ progressText NOTIFY stateChanged)
@@ -69,6 +71,7 @@ public:
     void setAnswerText(const QString &text);
     bool isGrading() const { return m_isGrading; }
     bool aiUnavailable() const { return m_aiUnavailable; }
+    QString unavailableReason() const { return m_unavailableReason; }
     bool hasStarted() const { return m_hasStarted; }
 
     QString progressText() const;
@@ -139,6 +142,7 @@ private:
     QString m_answerText;
     bool m_isGrading = false;
     bool m_aiUnavailable = false;
+    QString m_unavailableReason;
     bool m_hasStarted = false;
     bool m_shown = false;
     QString m_gradingError;

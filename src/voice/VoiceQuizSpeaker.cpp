@@ -8,6 +8,14 @@
 
 VoiceQuizSpeaker::VoiceQuizSpeaker(QObject *parent) : QObject(parent) {}
 
+QString VoiceQuizSpeaker::unavailableMessage(const QString &reason)
+{
+    QString sentence = QStringLiteral("Questions can't be read aloud: %1").arg(reason.trimmed());
+    if (!sentence.endsWith(u'.') && !sentence.endsWith(u'!') && !sentence.endsWith(u'?'))
+        sentence += u'.';
+    return sentence;
+}
+
 VoiceQuizSpeaker::~VoiceQuizSpeaker() = default;
 
 void VoiceQuizSpeaker::setEngines(SpeechEngines *engines)
@@ -100,10 +108,21 @@ void VoiceQuizSpeaker::engineChanged(quint64 generation)
             settleCandidate();
         return;
     }
+    // An engine that turned to its error state says nothing more, and tells of no later utterance.
+    if (m_engine->state() == TextSpeaker::State::Failed) {
+        failChosen();
+        return;
+    }
     // Finish and cancel are not told apart: either ends the speaking state, unless a newer utterance is
     // already being spoken by the time the notice is handled.
     if (!m_engine->speaking())
         finishSpeaking();
+}
+
+void VoiceQuizSpeaker::failChosen()
+{
+    const QString error = m_engine->errorText().trimmed();
+    fail(error.isEmpty() ? QStringLiteral("the speech engine %1 stopped working").arg(m_engineName) : error);
 }
 
 void VoiceQuizSpeaker::fail(const QString &reason)
@@ -135,6 +154,8 @@ void VoiceQuizSpeaker::speak(const QString &text)
         setSpeaking(true);
         return;
     }
+    if (m_engine && m_engine->state() == TextSpeaker::State::Failed)
+        failChosen(); // its notice may still be on its way
     if (!m_engine) {
         setSpeaking(true);
         QTimer::singleShot(0, this, &VoiceQuizSpeaker::finishSpeaking);

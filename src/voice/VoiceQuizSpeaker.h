@@ -15,7 +15,7 @@ class SpeechEngines;
 // first that is ready of speechd, flite and then any other listed: speech-dispatcher's may fail for want
 // of its daemon while flite works. An engine still starting is waited for. With none ready it stays
 // silent (speaking turns on and off again at once), failure() says why once, and the screen's text is all
-// the student gets.
+// the student gets. An engine that fails after it was chosen (flite without a sound device) counts the same.
 class VoiceQuizSpeaker : public QObject
 {
     Q_OBJECT
@@ -23,10 +23,7 @@ class VoiceQuizSpeaker : public QObject
     Q_PROPERTY(QString failure READ failure NOTIFY failureChanged)
 
 public:
-    static QString unavailableMessage(const QString &reason)
-    {
-        return QStringLiteral("Questions can't be read aloud: %1").arg(reason);
-    }
+    static QString unavailableMessage(const QString &reason);
 
     explicit VoiceQuizSpeaker(QObject *parent = nullptr);
     ~VoiceQuizSpeaker() override;
@@ -64,6 +61,8 @@ private:
     // The engine being tried left its starting state (or never was in it).
     void settleCandidate();
     void fail(const QString &reason);
+    // The chosen engine turned to its error state.
+    void failChosen();
     void setSpeaking(bool on);
 
     QPointer<SpeechEngines> m_engines;

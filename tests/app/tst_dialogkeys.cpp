@@ -410,16 +410,18 @@ private slots:
         auto *list = qobject_cast<QQuickItem *>(named(u"filePickerList"_s));
         QTRY_VERIFY2(list->hasActiveFocus(), qPrintable(describe(focused())));
 
-        // Ctrl+L: the entry, with the folder shown in it.
+        // Ctrl+L: the entry, with the folder shown in it, selected: what is typed replaces it.
         auto *entry = qobject_cast<QQuickItem *>(named(u"filePickerPathField"_s));
         QVERIFY(entry && !entry->isVisible());
         QTest::keyClick(window(), Qt::Key_L, Qt::ControlModifier);
         QTRY_VERIFY(entry->isVisible() && entry->hasActiveFocus());
         QCOMPARE(entry->property("text").toString(), files->property("folder").toString() + u'/');
-        typeText(u"Nowhere"_s);
+        QCOMPARE(entry->property("selectedText").toString(), entry->property("text").toString());
+        typeText(keys + u"/Nowhere"_s);
+        QCOMPARE(entry->property("text").toString(), keys + u"/Nowhere"_s);
         QTest::keyClick(window(), Qt::Key_Return);
         QTRY_COMPARE(named(u"filePickerPathError"_s)->property("text").toString(),
-                     u"There is no folder or file at \u201c%1/Nowhere\u201d."_s.arg(files->property("folder").toString()));
+                     u"There is no folder or file at \u201c%1/Nowhere\u201d."_s.arg(keys));
         QVERIFY(named(u"filePickerPathError"_s)->property("visible").toBool());
         QTest::keyClick(window(), Qt::Key_Escape);
         QTRY_VERIFY(!entry->isVisible() && list->hasActiveFocus());

@@ -3,6 +3,7 @@
 #include "Analytics.h"
 #include "AppStartup.h"
 #include "ContentView.h"
+#include "DesktopApps.h"
 #include "LibraryStorage.h"
 #include "LumoretViewModel.h"
 #include "MacClassroomPane.h"
@@ -20,7 +21,9 @@
 
 #include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QDesktopServices>
 #include <QDir>
+#include <QScopeGuard>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QQmlApplicationEngine>
@@ -32,6 +35,16 @@
 #include <QTest>
 #include <QPointer>
 #include <memory>
+
+// Stands in for xdg-open: counted as started, whatever it then shows.
+class OpenedUrls : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl &url) { urls << url; }
+};
 
 namespace {
 
@@ -565,9 +578,26 @@ private slots:
         QTRY_VERIFY(!window->isVisible());
     }
 
+    void noFileManagerIsToldToTheUser_data()
+    {
+        QTest::addColumn<bool>("fileManager");
+        QTest::addColumn<QString>("sentence");
+        // The offscreen platform starts no programs, so even an installed file manager does not open.
+        QTest::newRow("none starts") << true << QStringLiteral("No file manager could be opened to show the folder \"%1\".");
+        // None installed: xdg-open would start and show nothing, which Qt counts as shown.
+        QTest::newRow("none installed") << false << QStringLiteral("No file manager is installed to show the folder \"%1\".");
+    }
+
     void noFileManagerIsToldToTheUser()
     {
-        // The offscreen platform starts no programs, so no file manager opens.
+        QFETCH(bool, fileManager);
+        QFETCH(QString, sentence);
+        DesktopApps apps(fileManager);
+        // The launch counts as started, as xdg-open's does, unless a file manager is missing.
+        OpenedUrls opened;
+        if (!fileManager)
+            QDesktopServices::setUrlHandler(QStringLiteral("file"), &opened, "open");
+        const auto unset = qScopeGuard([] { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); });
         // The window's alerts are made when first needed, not with the first frame, and then kept.
         for (const char *alertName : {"showFolderFailedAlert", "settingsResetAlert", "deviceKeyAlert",
                                       "openRecentFailedAlert", "classSaveFailedAlert"})
@@ -579,12 +609,13 @@ private slots:
             QObject *alert = nullptr;
             QTRY_VERIFY((alert = find(mainWindow(), QStringLiteral("showFolderFailedAlert"))));
             QTRY_VERIFY(alert->property("opened").toBool());
-            QVERIFY(alert->property("message").toString().contains(QDir::toNativeSeparators(m_library.path())));
+            QCOMPARE(alert->property("message").toString(), sentence.arg(QDir::toNativeSeparators(m_library.path())));
             QVERIFY(!first || alert == first);
             first = alert;
             QMetaObject::invokeMethod(alert, "close");
             QTRY_VERIFY(!alert->property("visible").toBool());
         }
+        QVERIFY(opened.urls.isEmpty());
     }
 
     void sectionsKeepTheirStateWhenSwitching()

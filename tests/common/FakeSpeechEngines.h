@@ -20,8 +20,17 @@ public:
     void say(const QString &text) override
     {
         said.append(text);
+        if (!m_breakError.isEmpty()) {
+            // As flite without a sound server: nothing is heard, the engine turns to its error state and
+            // later utterances are dropped without a notice.
+            if (m_state == TextSpeaker::State::Ready)
+                settle(TextSpeaker::State::Failed, m_breakError);
+            return;
+        }
         m_speaking = true;
     }
+    // Ready, but fails with error at its first say().
+    void breakOnSay(const QString &error) { m_breakError = error; }
     void stop() override
     {
         if (std::exchange(m_speaking, false))
@@ -45,9 +54,11 @@ private:
     QString m_error;
     std::function<void()> m_changed;
     bool m_speaking = false;
+    QString m_breakError;
 };
 
-// Speech engines for tests, listed as "name=ready", "name=starting" or "name=failed:the engine's error".
+// Speech engines for tests, listed as "name=ready", "name=starting", "name=failed:the engine's error" or
+// "name=breaks:the error it turns to at its first say()".
 class FakeSpeechEngines final : public SpeechEngines
 {
 public:
@@ -73,11 +84,15 @@ public:
             if (entry.section(u'=', 0, 0) != name)
                 continue;
             const QString setup = entry.section(u'=', 1);
-            const TextSpeaker::State state = setup.startsWith(u"ready"_s)      ? TextSpeaker::State::Ready
-                                : setup.startsWith(u"starting"_s) ? TextSpeaker::State::Starting
-                                                                  : TextSpeaker::State::Failed;
+            const bool breaks = setup.startsWith(u"breaks"_s);
+            const TextSpeaker::State state = setup.startsWith(u"ready"_s) || breaks ? TextSpeaker::State::Ready
+                                : setup.startsWith(u"starting"_s)            ? TextSpeaker::State::Starting
+                                                                             : TextSpeaker::State::Failed;
             opened.append(name);
-            auto engine = std::make_unique<FakeSpeechEngine>(state, setup.section(u':', 1), std::move(changed));
+            auto engine = std::make_unique<FakeSpeechEngine>(state, breaks ? QString() : setup.section(u':', 1),
+                                                             std::move(changed));
+            if (breaks)
+                engine->breakOnSay(setup.section(u':', 1));
             live[name] = engine.get();
             return engine;
         }

@@ -413,6 +413,15 @@ void Tst_coresheets::filePickerRowsAndSelection()
     QCOMPARE(names(model), (QStringList{"b sub", "A.lumoret", "c.lumoret*", "d.lumoret", "notes.txt"}));
     QVERIFY(!model.goTo(QStringLiteral("missing")));
     QCOMPARE(model.pathError(), QStringLiteral("There is no folder or file at \u201cmissing\u201d."));
+
+    // The library's own bin is not one of its folders; a folder of that name elsewhere is.
+    LibraryStorage::recentlyDeletedFolder();
+    folder(QStringLiteral("Pick/RecentlyDeleted"));
+    model.setFolder(root());
+    QVERIFY(!names(model).contains(QStringLiteral("RecentlyDeleted")));
+    QVERIFY(names(model).contains(QStringLiteral("Pick")));
+    model.setFolder(top);
+    QVERIFY(names(model).contains(QStringLiteral("RecentlyDeleted")));
 }
 
 void Tst_coresheets::sheetsInAWindow()

@@ -1,3 +1,4 @@
+#include "DesktopApps.h"
 #include "ShareActions.h"
 #include "ScreenTest.h"
 #include "TestSupport.h"
@@ -40,6 +41,8 @@ class Tst_sharesheet : public QObject
 
     QTemporaryDir m_dir;
     OpenedUrls m_opened;
+    // Whatever this machine has installed, a file manager is there, unless a test says otherwise.
+    std::unique_ptr<DesktopApps> m_apps = std::make_unique<DesktopApps>(true);
 
     QString path(const QString &name) const { return m_dir.filePath(name); }
 
@@ -149,6 +152,17 @@ private slots:
         QCOMPARE(m_opened.urls, QList<QUrl>{QUrl::fromLocalFile(QFileInfo(file).absolutePath())});
         QVERIFY(!actions.showInFolder(QStringLiteral("https://example.org")));
         QCOMPARE(m_opened.urls.size(), 1);
+        {
+            // With no program for folders, xdg-open would start and show nothing: the user is told instead.
+            DesktopApps none(false);
+            QSignalSpy failed(&actions, &ShareActions::failed);
+            QVERIFY(!actions.showInFolder(file));
+            QCOMPARE(m_opened.urls.size(), 1);
+            QCOMPARE(failed.size(), 1);
+            QCOMPARE(failed.first().first().toString(),
+                     QStringLiteral("No file manager is installed to show the folder \"%1\".")
+                         .arg(QDir::toNativeSeparators(QFileInfo(file).absolutePath())));
+        }
 
         QVERIFY(actions.copyToClipboard({file, QStringLiteral("https://example.org/q")}));
         QCOMPARE(QGuiApplication::clipboard()->text(), file + QStringLiteral("\nhttps://example.org/q"));

@@ -224,6 +224,31 @@ private slots:
         prefs().remove(QStringLiteral("localModelURL"));
     }
 
+    // While the library is on screen, its AI offers follow the server with nothing asked: a typed address
+    // that never answered brings them when its server starts, a server that stops takes them away.
+    void offersFollowTheServerWhileOnScreen()
+    {
+        FakeModelServer server;
+        server.stop();
+        LanguageModelClient model;
+        model.setLookAgainInterval(30);
+        LumoretViewModel vm;
+        vm.checker().setLanguageModel(&model);
+        SubjectQuizState subject(&vm);
+        prefs().setText(QStringLiteral("localModelURL"), server.url().toString());
+        QTRY_VERIFY(!model.isChecking());
+        subject.setOnScreen(true);
+        QVERIFY(server.start());
+        QTRY_VERIFY(subject.available());
+        server.stop();
+        QTRY_VERIFY(!subject.available());
+        QCOMPARE(server.chatRequests(), 0);
+
+        subject.setOnScreen(false);
+        QVERIFY(!model.isWatched());
+        prefs().remove(QStringLiteral("localModelURL"));
+    }
+
     void subjectQuiz()
     {
         QVERIFY(TestSupport::writeFile(path(QStringLiteral("Bio.lumoretn")), quizJson));

@@ -464,6 +464,8 @@ private slots:
         editor.chooseMedia(1);
         QCOMPARE(editor.mediaTargetId(), second.id);
         QVERIFY(editor.showImporter());
+        // The picker starts in the library, not wherever the process was started.
+        QCOMPARE(editor.importerFolder(), QUrl::fromLocalFile(LibraryRoot::root()));
         // A camera's upper-case extension is a clip too.
         QCOMPARE(TestSupport::namesFilterPasses(editor.importerNameFilters().first(),
                                                 {"clip.mp3", "clip.MP3", "Clip.Mov", "notes.txt", "quiz.lumoretn"}),

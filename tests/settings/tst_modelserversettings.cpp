@@ -146,8 +146,27 @@ private slots:
         QVERIFY(server.requests().size() > asked);
     }
 
-    // An address that never answered is not looked at over and over: Check Again is the way.
-    void neverAnsweredIsNotPolled()
+    // A connected server that stops while nothing is asked is noticed by the next look, not only by a
+    // request or Check Again.
+    void connectedServerIsLookedAt()
+    {
+        FakeModelServer server;
+        LanguageModelClient model;
+        model.setProbeUrls({});
+        model.setLookAgainInterval(50);
+        ModelServerSettings section(nullptr, &model);
+        section.setAddress(server.url().toString());
+        QTRY_VERIFY(section.connected());
+        QTRY_VERIFY(server.requests().size() > 2); // looked at while it answers
+        server.stop();
+        QTRY_COMPARE(section.status(), u"No server answers at %1: Connection refused"_s.arg(server.url().toString()));
+        QVERIFY(!model.isAvailable());
+        QCOMPARE(server.chatRequests(), 0);
+    }
+
+    // An address that never answered is looked at again only while something watches (the settings, an AI
+    // offer): with nothing on screen, Check Again is the way.
+    void neverAnsweredIsLookedAtWhileWatched()
     {
         FakeModelServer server;
         const QString address = server.url().toString();
@@ -155,15 +174,42 @@ private slots:
         LanguageModelClient model;
         model.setProbeUrls({});
         model.setLookAgainInterval(20);
-        ModelServerSettings section(nullptr, &model);
-        section.setAddress(address);
-        QTRY_VERIFY(section.status().startsWith(u"No server answers at"_s));
+        Preferences::shared().setText(QString::fromLatin1(LanguageModelClient::UrlPreference), address);
+        QTRY_VERIFY(!model.isChecking());
+        QVERIFY(!model.isAvailable());
         QVERIFY(server.start());
         QTest::qWait(300);
-        QVERIFY(!section.connected());
+        QVERIFY(!model.isAvailable());
         QCOMPARE(server.requests().size(), 0);
-        section.checkAgain();
-        QTRY_VERIFY(section.connected());
+
+        {
+            ModelServerSettings section(nullptr, &model); // the settings on screen
+            QTRY_VERIFY(section.connected());
+            QCOMPARE(section.status(), u"Connected to local at %1"_s.arg(address));
+        }
+        server.stop();
+        QTRY_VERIFY(!model.isAvailable()); // still looked at while it answers
+
+        // Gone again and nothing watches: looked at as a server that went away, until it answers.
+        QVERIFY(server.start());
+        QTRY_VERIFY(model.isAvailable());
+    }
+
+    // Watching ends with the watcher or unwatch(); one watcher holds it whatever the others do.
+    void watchesEnd()
+    {
+        LanguageModelClient model;
+        QVERIFY(!model.isWatched());
+        {
+            QObject a;
+            QObject b;
+            model.watch(&a);
+            model.watch(&a);
+            model.watch(&b);
+            model.unwatch(&a);
+            QVERIFY(model.isWatched());
+        }
+        QVERIFY(!model.isWatched());
     }
 
     // A changed address is checked at once, and the line says so until the answer; clearing it removes

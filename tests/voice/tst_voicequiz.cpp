@@ -200,7 +200,8 @@ private slots:
         QCOMPARE(f.stats.recentAttempts(1).size(), 1);
     }
 
-    // A server that stopped answering since start-up: the screen asks before a run can start.
+    // A server that stopped answering since start-up: the screen asks before a run can start, and says
+    // why as the settings' status line does.
     void serverDown()
     {
         PlayerFixture::Library library;
@@ -216,6 +217,8 @@ private slots:
         QVERIFY(!quiz.intro()->canStart());
         QTRY_COMPARE(quiz.view(), VoiceQuiz::View::Unavailable);
         QVERIFY(!quiz.intro()->checkingModel());
+        QCOMPARE(quiz.unavailableReason(), u"No server answers at http://127.0.0.1:9/v1/: Connection refused"_s);
+        QCOMPARE(quiz.unavailableReason(), LanguageModel::statusLine(&model));
         Preferences::shared().remove(u"localModelURL"_s);
     }
 
@@ -265,6 +268,7 @@ private slots:
         other.setViewModel(&f.vm);
         other.prepareOnAppear();
         QCOMPARE(other.view(), VoiceQuiz::View::Unavailable);
+        QCOMPARE(other.unavailableReason(), QString()); // nothing set up: the view says to set it up
     }
 };
 

@@ -351,10 +351,28 @@ private slots:
         Preferences::shared().remove(u"localModelURL"_s);
     }
 
-    // No engine can read aloud (speech-dispatcher's daemon is not running and flite has failed): the screen says
-    // so once, under the question it keeps showing, and the quiz goes on.
+    // No engine can read aloud (speech-dispatcher's daemon is not running and flite has failed, or flite fails at
+    // its first reading for want of a sound device): the screen says so once, under the question it keeps
+    // showing, "Read Question Again" stays usable, and the quiz goes on.
+    void questionsNotReadAloud_data()
+    {
+        QTest::addColumn<QStringList>("listed");
+        QTest::addColumn<QString>("sentence");
+        QTest::addColumn<QStringList>("opened");
+        const QString noDaemon = u"speechd=failed:Connection to speech-dispatcher failed"_s;
+        QTest::newRow("none starts") << QStringList{u"flite=failed:"_s, noDaemon}
+                                     << u"Questions can't be read aloud: Connection to speech-dispatcher failed."_s
+                                     << QStringList{u"speechd"_s, u"flite"_s};
+        QTest::newRow("no audio device") << QStringList{u"flite=breaks:No audio device available"_s, noDaemon}
+                                         << u"Questions can't be read aloud: No audio device available."_s
+                                         << QStringList{u"speechd"_s, u"flite"_s};
+    }
+
     void questionsNotReadAloud()
     {
+        QFETCH(QStringList, listed);
+        QFETCH(QString, sentence);
+        QFETCH(QStringList, opened);
         PlayerFixture::Library library;
         FakeModelServer server;
         Preferences::shared().setText(u"localModelURL"_s, server.url().toString());
@@ -366,12 +384,10 @@ private slots:
                               {u"q2"_s, PlayerFixture::typed(u"Three plus three?"_s, u"6"_s)}}));
         vm.session().setShuffleQuestions(false);
         qunsetenv("LUMORET_TTS_ENGINE");
-        FakeSpeechEngines engines(
-            {u"flite=failed:"_s, u"speechd=failed:Connection to speech-dispatcher failed"_s});
+        FakeSpeechEngines engines(listed);
         const auto screen = show(vm, &engines);
         start(*screen);
 
-        const QString sentence = u"Questions can't be read aloud: Connection to speech-dispatcher failed"_s;
         const auto shownOnce = [&] {
             int shown = 0;
             ScreenTest::visitObjects(screen->window->contentItem(), [&](QObject *object) {
@@ -389,7 +405,7 @@ private slots:
             QVERIFY(shownOnce());
             QVERIFY(screen->visibleItem(u"voiceQuestionText"_s));
             QTRY_VERIFY(screen->visibleItem(u"voiceReadAgain"_s)->isEnabled());
-            if (progress.startsWith(u"Question 1"_s))
+            if (progress.startsWith(u"Question 1"_s) && QTest::currentDataTag() == QByteArray("none starts"))
                 shoot(screen->window, u"not-read-aloud"_s);
             type(*screen, u"answer"_s);
             server.queueContent(R"({"isCorrect": true})");
@@ -397,7 +413,7 @@ private slots:
         }
         QTRY_VERIFY(screen->visibleItem(u"voiceCompletion"_s));
         // Chosen once for the screen, not again for each question.
-        QCOMPARE(engines.opened, (QStringList{u"speechd"_s, u"flite"_s}));
+        QCOMPARE(engines.opened, opened);
         QVERIFY2(screen->warningText().isEmpty(), qPrintable(screen->warningText()));
         Preferences::shared().remove(u"localModelURL"_s);
         qputenv("LUMORET_TTS_ENGINE", "none");

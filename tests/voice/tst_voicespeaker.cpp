@@ -35,16 +35,20 @@ private slots:
             << QStringList{u"speechd"_s, u"flite"_s, u"espeak"_s};
         QTest::newRow("none ready: the last one's reason")
             << QStringList{u"flite=failed:No audio device available"_s, down} << QString()
-            << u"Questions can't be read aloud: No audio device available"_s << QStringList{u"speechd"_s, u"flite"_s};
+            << u"Questions can't be read aloud: No audio device available."_s << QStringList{u"speechd"_s, u"flite"_s};
         QTest::newRow("none ready, no reason given")
-            << QStringList{u"flite=failed:"_s} << QString() << u"Questions can't be read aloud: no speech engine could start"_s
+            << QStringList{u"flite=failed:"_s} << QString() << u"Questions can't be read aloud: no speech engine could start."_s
             << QStringList{u"flite"_s};
         QTest::newRow("a reason is not lost to a silent failure")
             << QStringList{down, u"flite=failed:"_s} << QString()
-            << u"Questions can't be read aloud: Connection to speech-dispatcher failed"_s
+            << u"Questions can't be read aloud: Connection to speech-dispatcher failed."_s
             << QStringList{u"speechd"_s, u"flite"_s};
+        // Ready when chosen, then no sound device at its first reading: nothing more is asked of it.
+        QTest::newRow("fails after it was chosen")
+            << QStringList{u"flite=breaks:No audio device available"_s, u"espeak=ready"_s} << QString()
+            << u"Questions can't be read aloud: No audio device available."_s << QStringList{u"flite"_s};
         QTest::newRow("no engine at all") << QStringList{} << QString()
-                                          << u"Questions can't be read aloud: no speech engine is installed"_s
+                                          << u"Questions can't be read aloud: no speech engine is installed."_s
                                           << QStringList{};
     }
 
@@ -88,7 +92,7 @@ private slots:
             << QStringList{u"speechd=starting"_s, u"flite=ready"_s} << u"failed"_s << u"flite"_s << QString();
         QTest::newRow("it fails and so does the next")
             << QStringList{u"speechd=starting"_s, u"flite=failed:"_s} << u"failed"_s << QString()
-            << u"Questions can't be read aloud: Connection to speech-dispatcher failed"_s;
+            << u"Questions can't be read aloud: Connection to speech-dispatcher failed."_s;
     }
 
     // A question asked while the engine starts is read once it is ready, by whichever engine that is.
@@ -143,7 +147,7 @@ private slots:
         VoiceQuizSpeaker speaker;
         speaker.setEngines(&engines);
         speaker.speak(u"Q?"_s);
-        QCOMPARE(speaker.failure(), u"Questions can't be read aloud: the media plugin (lumoret-media.so) is not installed"_s);
+        QCOMPARE(speaker.failure(), u"Questions can't be read aloud: the media plugin (lumoret-media.so) is not installed."_s);
         QTRY_VERIFY(!speaker.speaking());
         QVERIFY(engines.opened.isEmpty());
     }

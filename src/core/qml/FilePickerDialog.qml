@@ -34,10 +34,14 @@ Dialog {
         open()
         list.forceActiveFocus()
     }
-    function showPathEntry(typed) {
+    // Ctrl+L shows the folder's path selected, so what is typed replaces it; a typed "/" or "~" begins one.
+    function showPathEntry(typed, selected) {
         pathField.text = typed
         pathEntry.visible = true
         pathField.forceActiveFocus()
+        pathField.cursorPosition = typed.length
+        if (selected)
+            pathField.selectAll()
     }
     function hidePathEntry() {
         pathEntry.visible = false
@@ -71,9 +75,9 @@ Dialog {
         } else if (event.key === Qt.Key_Backspace) {
             files.goUp()
         } else if (event.key === Qt.Key_L && (event.modifiers & Qt.ControlModifier)) {
-            panel.showPathEntry(files.folder.endsWith("/") ? files.folder : files.folder + "/")
+            panel.showPathEntry(files.folder.endsWith("/") ? files.folder : files.folder + "/", true)
         } else if ((event.text === "/" || event.text === "~") && !(event.modifiers & Qt.ControlModifier)) {
-            panel.showPathEntry(event.text)
+            panel.showPathEntry(event.text, false)
         } else {
             return
         }

@@ -120,6 +120,10 @@ void FilePickerModel::refresh()
         const QDir dir(m_folder);
         const QDir::SortFlags order = QDir::Name | QDir::IgnoreCase | QDir::LocaleAware;
         m_rows = dir.entryInfoList(QDir::AllDirs | QDir::NoDotAndDotDot, order);
+        // The library's bin is reached through Recently Deleted, never browsed.
+        const QString bin = FilePaths::cleanAbsolute(
+            FilePaths::joined(LibraryRoot::root(), QString::fromLatin1(LibraryStorage::RecentlyDeletedName)));
+        m_rows.removeIf([&bin](const QFileInfo &info) { return FilePaths::cleanAbsolute(info.absoluteFilePath()) == bin; });
         const QStringList patterns = globs(m_nameFilter);
         if (!m_foldersOnly)
             m_rows += dir.entryInfoList(patterns, QDir::Files, order);

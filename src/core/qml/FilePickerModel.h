@@ -9,7 +9,8 @@
 
 #include "Result.h"
 
-// The rows of the files panel: one folder's subfolders, then its files that match the chosen name filter,
+// The rows of the files panel: one folder's subfolders (not the library's Recently Deleted), then its files
+// that match the chosen name filter,
 // with a selection of several files made as file managers make it (a click picks one, Ctrl+click adds or
 // removes one, Shift+click takes the run from the last picked one). Folders are entered, never picked.
 class FilePickerModel : public QAbstractListModel

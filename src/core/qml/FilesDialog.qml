@@ -31,8 +31,9 @@ Item {
     }
 
     function open() {
-        if (chooser.currentFolder.toString().length > 0) // qmllint disable type
-            dialog.currentFolder = chooser.currentFolder
+        // Given no folder, the last one chosen from or the library: never the process's working folder.
+        dialog.currentFolder = chooser.currentFolder.toString().length > 0 // qmllint disable type
+            ? chooser.currentFolder : DialogFolders.start()
         chooser.visible = true
         chooser.usingPanel = false
         dialog.open()

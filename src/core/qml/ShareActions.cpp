@@ -1,5 +1,6 @@
 #include "ShareActions.h"
 
+#include "DesktopFolder.h"
 #include "FilePaths.h"
 #include "MessageText.h"
 #include "WebLink.h"
@@ -104,11 +105,10 @@ bool ShareActions::showInFolder(const QVariant &item)
     if (!url.isLocalFile())
         return false;
     const QString folder = QFileInfo(url.toLocalFile()).absolutePath();
-    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(folder))) {
-        emit failed(tr("Couldn't open the folder %1.").arg(MessageText::quoted(QDir::toNativeSeparators(folder))));
-        return false;
-    }
-    return true;
+    const Result<void> shown = DesktopFolder::show(folder);
+    if (!shown)
+        emit failed(shown.error());
+    return bool(shown);
 }
 
 bool ShareActions::copyToClipboard(const QVariantList &items)

@@ -517,5 +517,5 @@ QStringList QuizEditorModel::importerNameFilters() const
 
 QUrl QuizEditorModel::importerFolder() const
 {
-    return importingMedia() ? QUrl() : QUrl::fromLocalFile(MakerQuizFile::saveFolder());
+    return QUrl::fromLocalFile(importingMedia() ? LibraryRoot::root() : MakerQuizFile::saveFolder());
 }

@@ -146,7 +146,7 @@ public:
 
     // Name filters for the importer: clips while a question waits for one, quiz files otherwise.
     Q_INVOKABLE QStringList importerNameFilters() const;
-    // Where the importer starts: the library folder for quiz files; no opinion for clips.
+    // Where the importer starts: the library folder for quiz files, the library for clips.
     Q_INVOKABLE QUrl importerFolder() const;
 
 signals:

@@ -40,11 +40,9 @@ Page {
     }
 
     function subscribeInCalendar() {
-        const failure = state.prepareCalendarFile()
+        const failure = state.subscribeInCalendar()
         if (failure.length > 0)
             subscribeFailed.show(failure)
-        else if (!Qt.openUrlExternally(state.calendarFolderUrl))
-            subscribeFailed.show(state.calendarFolderNotOpened)
     }
 
     header: ToolBar {

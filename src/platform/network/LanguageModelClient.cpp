@@ -238,7 +238,7 @@ LanguageModelClient::LanguageModelClient(QObject *parent)
     m_network->setProxy(QNetworkProxy::NoProxy);
     m_lookAgain.setSingleShot(true);
     m_lookAgain.setInterval(DefaultLookAgainMs);
-    connect(&m_lookAgain, &QTimer::timeout, this, &LanguageModelClient::checkHealth);
+    connect(&m_lookAgain, &QTimer::timeout, this, &LanguageModelClient::lookAgain);
     connect(&Preferences::shared(), &Preferences::valueChanged, this, [this](const QString &key) {
         if (key != QLatin1String(UrlPreference))
             return;
@@ -535,10 +535,8 @@ void LanguageModelClient::finishCheck(const QUrl &url, const Verdict &verdict)
     m_reportedModel = verdict.model;
     // Gone after answering, or still gone: look again later. Answering, or another address: stop.
     m_lost = !url.isEmpty() && !m_healthy && (was || m_lost);
-    if (m_lost)
-        m_lookAgain.start();
-    else
-        m_lookAgain.stop();
+    m_lookAgain.stop();
+    scheduleLookAgain();
     if (was != isAvailable())
         emit availabilityChanged();
     emit healthChecked();
@@ -546,6 +544,28 @@ void LanguageModelClient::finishCheck(const QUrl &url, const Verdict &verdict)
     const QList<std::function<void()>> waiting = std::exchange(m_waiting, {});
     for (const auto &run : waiting)
         run();
+}
+
+void LanguageModelClient::scheduleLookAgain()
+{
+    const bool answers = isAvailable();
+    const bool neverAnswered = !baseUrl().isEmpty() && m_checkedUrl == baseUrl() && !m_healthy && !m_lost;
+    if (answers || m_lost || (neverAnswered && isWatched())) {
+        if (!m_lookAgain.isActive())
+            m_lookAgain.start();
+    } else {
+        m_lookAgain.stop();
+    }
+}
+
+void LanguageModelClient::lookAgain()
+{
+    // A request on its way tells by itself whether the server still answers: a busy server is not asked twice.
+    if (m_sending > 0 || isChecking()) {
+        scheduleLookAgain();
+        return;
+    }
+    checkHealth();
 }
 
 QString LanguageModelClient::schemaDescription(const QList<Property> &schema)
@@ -675,9 +695,11 @@ void LanguageModelClient::send(const Request &request, QPointer<QObject> guard, 
     req.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
     req.setTransferTimeout(m_timeoutMs);
     QNetworkReply *reply = m_network->post(req, requestBody(request, modelName()));
+    ++m_sending;
     const QList<Property> schema = request.schema;
     connect(reply, &QNetworkReply::finished, this, [this, reply, guard, callback, schema] {
         reply->deleteLater();
+        --m_sending;
         // Nothing answered (refused, gone, timed out), as opposed to the model turning this prompt down:
         // the server may have gone away, and what offers the model learns it from the check.
         if (reply->error() != QNetworkReply::NoError && !answered(reply))

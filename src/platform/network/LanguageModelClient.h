@@ -20,7 +20,8 @@ class QNetworkReply;
 // address, an address not yet checked, a server that did not answer and one that answered something else
 // (an empty body, a web page, an empty list and no chat) are all unavailable. The address preference
 // changing starts a check itself (a look for a local server when it was cleared); a request the server
-// does not answer at all starts one too, so what offers the model follows a server that went away.
+// does not answer at all starts one too, and the server is looked at again on a rhythm (below), so what
+// offers the model follows a server that went away while nothing was asked.
 class LanguageModelClient final : public LanguageModel
 {
     Q_OBJECT
@@ -77,10 +78,14 @@ public:
     // What a request that got no answer within ms reports: coded Code::TimedOut.
     static Failure timeoutFailure(int ms);
 
-    // A server that answered and then went away is looked at again this often until it answers, so the
-    // offers come back with it; an address that never answered is left to Check Again.
+    // The server is looked at again this often: while it answers, so the offers go when it stops; once it
+    // went away, so they come back with it; and, while something watches (the settings, an AI offer), at an
+    // address that never answered. Otherwise an address that never answered is left to Check Again.
     static constexpr int DefaultLookAgainMs = 30000;
     void setLookAgainInterval(int ms) { m_lookAgain.setInterval(ms); }
+
+protected:
+    void watchedChanged() override { scheduleLookAgain(); }
 
 private:
     // What one look at an address found.
@@ -102,6 +107,9 @@ private:
     void send(const Request &request, QPointer<QObject> context, Callback callback);
     Failure requestFailure(QNetworkReply *reply) const;
     void finishCheck(const QUrl &url, const Verdict &verdict);
+    // Starts or stops the next look by the rules above.
+    void scheduleLookAgain();
+    void lookAgain();
 
     QNetworkAccessManager *m_network = nullptr;
     // The verdict of the last finished health check and the address it was for.
@@ -127,4 +135,5 @@ private:
     int m_timeoutMs = DefaultTimeoutMs;
     QTimer m_lookAgain;
     bool m_lost = false; // the server answered once at this address and has not since
+    int m_sending = 0;   // requests waiting for the server's answer
 };

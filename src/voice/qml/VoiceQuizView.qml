@@ -669,6 +669,18 @@ Item {
                 horizontalAlignment: Text.AlignHCenter
                 opacity: 0.7
             }
+            Label {
+                objectName: "voiceUnavailableReason"
+                Layout.fillWidth: true
+                Layout.leftMargin: 30
+                Layout.rightMargin: 30
+                visible: text.length > 0
+                text: voice.unavailableReason
+                textFormat: Text.PlainText
+                wrapMode: Text.WordWrap
+                horizontalAlignment: Text.AlignHCenter
+                opacity: 0.7
+            }
             Item { Layout.fillHeight: true }
             AccentButton {
                 objectName: "voiceLeave"

@@ -49,6 +49,12 @@ Item {
         onHostingEnded: tool.state.endHosting()
     }
     SubjectQuizSheets { subjectQuiz: tool.state.subjectQuiz }
+    // The AI offers follow the model server while they are in sight.
+    Binding {
+        target: tool.state.subjectQuiz
+        property: "onScreen"
+        value: tool.visible
+    }
     OpenModeCover { state: tool.state }
 
     // "Send to Nearby…" from the library: the devices to send the file to, made on its first use.
