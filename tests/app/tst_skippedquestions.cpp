@@ -240,10 +240,11 @@ private slots:
         QTRY_VERIFY(shown(u"statsView"_s));
         QStringList quizRows;
         QTRY_VERIFY((quizRows.clear(), statsRows(shown(u"strongestQuizzes"_s), quizRows), !quizRows.isEmpty()));
-        QCOMPARE(quizRows, QStringList{u"Weather: 67% · 9 tries"_s});
+        // The rows themselves when they differ: a list compare names only the sizes.
+        QVERIFY2(quizRows == QStringList{u"Weather: 67% · 9 tries"_s}, qPrintable(quizRows.join(u" | "_s)));
         QStringList kindRows;
         statsRows(shown(u"byQuestionType"_s), kindRows);
-        QCOMPARE(kindRows, QStringList{u"Typed Question: 67% · 9 tries"_s});
+        QVERIFY2(kindRows == QStringList{u"Typed Question: 67% · 9 tries"_s}, qPrintable(kindRows.join(u" | "_s)));
     }
 
     // A group whose only question was passed over has nothing graded, and its recap says so instead of
