@@ -149,6 +149,9 @@ class TstSkippedQuestions : public QObject
 private slots:
     void initTestCase()
     {
+        // A server address nothing answers at: no model, whatever runs on this machine, so the code and
+        // explanation questions are passed over.
+        qputenv("LUMORET_MODEL_URL", "http://127.0.0.1:1/v1");
         FreshLaunch::startUp();
         for (const QString &key : Preferences::shared().keys())
             m_launched.insert(key, Preferences::shared().value(key));
