@@ -243,7 +243,8 @@ private slots:
         QMetaObject::invokeMethod(find("assistantSheet"), "close");
         QTRY_VERIFY(!find("assistantSheet")->property("visible").toBool());
         QVERIFY(clickVisible("backButton"));
-        QTRY_VERIFY(!find("quizMakerView"));
+        // Back on the chooser, the editor kept out of sight for the card's next choice.
+        QTRY_VERIFY(!qobject_cast<QQuickItem *>(find("quizMakerView"))->isVisible());
 
         // Turned off: the same card opens the classic maker.
         prefs.setBool(QStringLiteral("AB_makerredesign"), false);

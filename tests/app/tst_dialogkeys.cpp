@@ -356,7 +356,7 @@ private slots:
         QFETCH(bool, quitting);
         QFETCH(Qt::Key, key);
         launch(true);
-        QVERIFY(click(u"section_maker"_s));
+        QVERIFY(m_main->openMaker());
         QTRY_VERIFY(shown(u"quizMakerView"_s));
         typeInto(u"titleField"_s, u"Rivers"_s);
         QVERIFY(click(u"addQuestionButton"_s));

@@ -36,7 +36,7 @@ private slots:
         FreshLaunch::MainWindow main;
         QVERIFY(QTest::qWaitForWindowExposed(main.window()));
         QVERIFY(main.passWelcome());
-        QVERIFY(main.click(u"section_maker"_s));
+        QVERIFY(main.openMaker());
         QTRY_VERIFY(main.shown(u"quizMakerView"_s));
         QVERIFY(main.click(u"addQuestionButton"_s));
         QVERIFY(main.click(u"rowSummary"_s));
@@ -78,7 +78,7 @@ private slots:
         QVERIFY(main.passWelcome());
         main.window()->resize(size);
         QTRY_COMPARE(main.window()->size(), size);
-        QVERIFY(main.click(u"section_maker"_s));
+        QVERIFY(main.openMaker());
         QTRY_VERIFY(main.shown(u"quizMakerView"_s));
         QVERIFY(main.click(u"addQuestionButton"_s));
         QVERIFY(main.click(u"rowSummary"_s));

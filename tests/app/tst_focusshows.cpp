@@ -91,6 +91,9 @@ private slots:
             row("trophies") << false << QStringList{u"menu:viewMenu/viewTrophiesItem"_s} << u"trophiesView"_s;
             row("statistics") << false << QStringList{u"menu:viewMenu/viewStatsItem"_s} << u"statsView"_s;
             row("planner") << false << QStringList{u"click:section_planner"_s} << u"plannerView"_s;
+            row("maker chooser") << false << QStringList{u"click:section_maker"_s} << u"quizCreationChooserDeb"_s;
+            row("quiz editor") << false << QStringList{u"click:section_maker"_s, u"click:manualQuizCard"_s}
+                                << u"quizMakerView"_s;
             row("converter") << true << QStringList{u"click:section_converter"_s} << u"converterScreen"_s;
             row("web builder") << true << QStringList{u"click:section_webBuilder"_s} << u"webBuilderScreen"_s;
             row("voice quiz") << false << QStringList{u"click:section_library"_s, entry, u"click:openOption_2"_s}

@@ -317,7 +317,7 @@ private slots:
     {
         QFETCH(QString, how);
         launch(false);
-        QVERIFY(m_main->click(u"section_maker"_s));
+        QVERIFY(m_main->openMaker());
         QTRY_VERIFY(m_main->shown(u"quizMakerView"_s));
         QVERIFY(m_main->click(u"addQuestionButton"_s));
         QVERIFY(m_main->click(u"addQuestionButton"_s));

@@ -349,6 +349,95 @@ private slots:
         QCOMPARE(focused()->objectName(), u"section_library"_s);
     }
 
+    // The Maker section opens on its chooser with the keys on the Manual Quiz card, by the sidebar's keys or a
+    // click; the card, by Return or a click, opens the editor with the keys in its title; Back returns to the
+    // chooser, the keys on the card again, and the card opens the same quiz. Ctrl+N from elsewhere goes past the
+    // chooser to that quiz's title.
+    void makerChooserLeadsToTheEditor_data()
+    {
+        QTest::addColumn<bool>("flagsOn");
+        QTest::addColumn<bool>("byKeys");
+        for (bool flagsOn : {true, false}) {
+            QTest::addRow("flags %s, keys", flagsOn ? "on" : "off") << flagsOn << true;
+            QTest::addRow("flags %s, mouse", flagsOn ? "on" : "off") << flagsOn << false;
+        }
+    }
+    void makerChooserLeadsToTheEditor()
+    {
+        QFETCH(bool, flagsOn);
+        QFETCH(bool, byKeys);
+        FreshLaunch::startOver(FreshLaunch::everyFlagForced(flagsOn));
+        m_main = std::make_unique<FreshLaunch::MainWindow>();
+        QVERIFY(QTest::qWaitForWindowExposed(window()));
+        QVERIFY(QTest::qWaitForWindowActive(window()));
+        QTRY_VERIFY(popupOpen(u"welcomeCover"_s));
+        for (int i = 0; i < 4; ++i)
+            QTest::keyClick(window(), Qt::Key_Return);
+        QTRY_VERIFY(welcomeGone());
+        const auto keysOn = [&](const QString &name) {
+            return KeyFocus::namedAncestor(focused(), {name}) && KeyFocus::focusProblem(window()).isEmpty();
+        };
+        // Return on what has the keys, or a click on the item of that name once it is in sight and at rest;
+        // the chooser's own when it shows (other screens have a back button too).
+        const auto press = [&](const QString &name) {
+            if (byKeys) {
+                QTest::keyClick(window(), Qt::Key_Return);
+                return;
+            }
+            QQuickItem *chooser = m_main->shown(u"quizCreationChooserDeb"_s);
+            if (!chooser) {
+                QVERIFY(m_main->click(name));
+                return;
+            }
+            QQuickItem *item = nullptr;
+            auto *stack = qobject_cast<QQuickItem *>(ScreenTest::findNamed(chooser, u"chooserStack"_s));
+            QTRY_VERIFY((item = qobject_cast<QQuickItem *>(ScreenTest::visitObjects(chooser, [&](QObject *o) {
+                             auto *candidate = qobject_cast<QQuickItem *>(o);
+                             return o->objectName() == name && candidate && KeyFocus::seen(candidate);
+                         })))
+                        && !stack->property("busy").toBool());
+            ScreenTest::click(window(), item);
+        };
+
+        if (byKeys) {
+            QVERIFY2(tabTo(u"section_home"_s), qPrintable(describe(focused())));
+            for (int i = 0; i < 4 && focused()->objectName() != u"section_maker"_s; ++i)
+                QTest::keyClick(window(), Qt::Key_Down);
+            QCOMPARE(focused()->objectName(), u"section_maker"_s);
+        }
+        press(u"section_maker"_s);
+        QTRY_VERIFY(m_main->shown(u"quizCreationChooserDeb"_s));
+        QTRY_VERIFY2(keysOn(u"manualQuizCard"_s), qPrintable(KeyFocus::focusProblem(window())));
+        QVERIFY(!m_main->shown(u"quizMakerView"_s));
+
+        press(u"manualQuizCard"_s);
+        QTRY_VERIFY(m_main->shown(u"quizMakerView"_s));
+        QTRY_VERIFY2(keysOn(u"titleField"_s), qPrintable(describe(focused())));
+        KeyFocus::typeText(window(), u"Keys"_s);
+
+        if (byKeys)
+            QVERIFY2(KeyFocus::tabTo(window(), u"backButton"_s, 40), qPrintable(describe(focused())));
+        press(u"backButton"_s);
+        QTRY_VERIFY(!m_main->shown(u"quizMakerView"_s));
+        QTRY_VERIFY2(keysOn(u"manualQuizCard"_s), qPrintable(KeyFocus::focusProblem(window())));
+        press(u"manualQuizCard"_s);
+        QTRY_VERIFY(m_main->shown(u"quizMakerView"_s));
+        QTRY_VERIFY2(keysOn(u"titleField"_s), qPrintable(describe(focused())));
+        QCOMPARE(m_main->shown(u"titleField"_s)->property("text").toString(), u"Keys"_s);
+
+        // Back on the chooser, then Home: Ctrl+N is a new quiz, the keys in its title.
+        if (byKeys)
+            QVERIFY2(KeyFocus::tabTo(window(), u"backButton"_s, 40), qPrintable(describe(focused())));
+        press(u"backButton"_s);
+        QTRY_VERIFY(m_main->shown(u"manualQuizCard"_s));
+        m_main->select(u"home"_s);
+        QTRY_VERIFY(!m_main->shown(u"quizCreationChooserDeb"_s));
+        QTest::keyClick(window(), Qt::Key_N, Qt::ControlModifier);
+        QTRY_VERIFY(m_main->shown(u"quizMakerView"_s));
+        QTRY_VERIFY2(keysOn(u"titleField"_s), qPrintable(describe(focused())));
+        QVERIFY2(m_main->warnings.isEmpty(), qPrintable(m_main->warningText()));
+    }
+
     // Left goes back a page, and so does the Back button, which the first page has not.
     void welcomeLeftAndBack()
     {

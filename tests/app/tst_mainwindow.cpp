@@ -1,4 +1,5 @@
 #include "AppStartup.h"
+#include "FindNamed.h"
 #include "Preferences.h"
 #include "ScreenPlugins.h"
 
@@ -44,6 +45,7 @@ private slots:
         QTest::addColumn<QString>("screen");
         QTest::newRow("library") << "library" << false << "tabbedRoot";
         QTest::newRow("converter") << "converter" << false << "converterScreen";
+        // The maker's chooser, whose one card opens the maker the bucket has.
         QTest::newRow("classic maker") << "maker" << false << "classicMakerView";
         QTest::newRow("quiz editor") << "maker" << true << "quizMakerView";
     }
@@ -66,7 +68,13 @@ private slots:
         rootView->setProperty("selection", section);
         QObject *detail = window->findChild<QObject *>(QStringLiteral("detail"));
         QVERIFY(detail);
-        QTRY_VERIFY(detail->findChild<QObject *>(screen));
+        if (section == QLatin1String("maker")) {
+            QObject *card = nullptr;
+            QTRY_VERIFY((card = ScreenTest::findNamed(detail, QStringLiteral("manualQuizCard"))));
+            QVERIFY(!ScreenTest::findNamed(detail, screen));
+            QMetaObject::invokeMethod(card, "clicked");
+        }
+        QTRY_VERIFY(ScreenTest::findNamed(detail, screen));
         QTest::qWait(50);
         Preferences::shared().remove(QStringLiteral("AB_makerredesign"));
         for (const QQmlError &e : warnings)

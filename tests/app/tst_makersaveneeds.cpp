@@ -47,7 +47,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(window()));
         QVERIFY(m_main->passWelcome());
         QVERIFY(window()->property("rootView").value<QObject *>()->property("makerredesign").toBool());
-        QVERIFY(m_main->click(u"section_maker"_s));
+        QVERIFY(m_main->openMaker());
         QTRY_VERIFY(shown(u"quizMakerView"_s));
     }
 

@@ -55,6 +55,7 @@ private slots:
 
         // The main window's maker offers the assistant; its button opens it.
         main.select(QStringLiteral("maker"));
+        QVERIFY(main.click(QStringLiteral("manualQuizCard")));
         QQuickItem *assistant = nullptr;
         QTRY_VERIFY((assistant = main.shown(QStringLiteral("floatingAssistantButton")))
                     || (assistant = main.shown(QStringLiteral("toolbarAssistantButton"))));

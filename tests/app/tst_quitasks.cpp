@@ -71,7 +71,7 @@ class TstQuitAsks : public QObject
     }
     void editInMaker()
     {
-        QVERIFY(click(u"section_maker"_s));
+        QVERIFY(m_main->openMaker());
         if (makerRedesigned()) {
             QTRY_VERIFY(shown(u"quizMakerView"_s));
             typeInto(u"titleField"_s, u"Rivers"_s);

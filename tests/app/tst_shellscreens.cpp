@@ -163,6 +163,13 @@ class TstShellScreens : public QObject
         return std::unique_ptr<QQuickWindow>(window);
     }
     MacRootView *rootView() const { return mainWindow()->property("rootView").value<MacRootView *>(); }
+    // The Maker section's chooser shown: its Manual Quiz card chosen.
+    void chooseManualQuiz() const
+    {
+        QQuickItem *card = nullptr;
+        QTRY_VERIFY((card = item(mainWindow(), QStringLiteral("manualQuizCard"))) && card->isVisible());
+        QMetaObject::invokeMethod(card, "clicked");
+    }
 
 private slots:
     void initTestCase()
@@ -622,6 +629,7 @@ private slots:
     {
         Preferences::shared().setText(QStringLiteral("libraryMode"), QStringLiteral("teacher"));
         rootView()->setSelectionText(QStringLiteral("maker"));
+        chooseManualQuiz();
         QPointer<QQuickItem> title;
         QTRY_VERIFY((title = item(mainWindow(), QStringLiteral("titleField"))));
         title->setProperty("text", QStringLiteral("Half-written quiz"));
@@ -757,9 +765,12 @@ private slots:
     {
         AppStartup::wireActivityBanner();
         rootView()->setSelectionText(QStringLiteral("maker"));
+        chooseManualQuiz();
         QPointer<QQuickItem> maker;
-        QTRY_VERIFY((maker = item(mainWindow(), QStringLiteral("quizMakerView"))));
-        auto *pill = qobject_cast<QQuickItem *>(find(maker, QStringLiteral("activityPill")));
+        QTRY_VERIFY((maker = item(mainWindow(), QStringLiteral("quizMakerView"))) && maker->isVisible());
+        // Over the section, the chooser and the editor it opened alike.
+        auto *pill = qobject_cast<QQuickItem *>(find(item(mainWindow(), QStringLiteral("quizCreationChooserDeb")),
+                                                     QStringLiteral("activityPill")));
         QVERIFY(pill);
         QVERIFY(!pill->property("shown").toBool());
 

@@ -149,6 +149,9 @@ class TstSkippedQuestions : public QObject
 private slots:
     void initTestCase()
     {
+        // A server address nothing answers at: no model, whatever runs on this machine, so the code and
+        // explanation questions are passed over.
+        qputenv("LUMORET_MODEL_URL", "http://127.0.0.1:1/v1");
         FreshLaunch::startUp();
         for (const QString &key : Preferences::shared().keys())
             m_launched.insert(key, Preferences::shared().value(key));
@@ -240,10 +243,11 @@ private slots:
         QTRY_VERIFY(shown(u"statsView"_s));
         QStringList quizRows;
         QTRY_VERIFY((quizRows.clear(), statsRows(shown(u"strongestQuizzes"_s), quizRows), !quizRows.isEmpty()));
-        QCOMPARE(quizRows, QStringList{u"Weather: 67% · 9 tries"_s});
+        // The rows themselves when they differ: a list compare names only the sizes.
+        QVERIFY2(quizRows == QStringList{u"Weather: 67% · 9 tries"_s}, qPrintable(quizRows.join(u" | "_s)));
         QStringList kindRows;
         statsRows(shown(u"byQuestionType"_s), kindRows);
-        QCOMPARE(kindRows, QStringList{u"Typed Question: 67% · 9 tries"_s});
+        QVERIFY2(kindRows == QStringList{u"Typed Question: 67% · 9 tries"_s}, qPrintable(kindRows.join(u" | "_s)));
     }
 
     // A group whose only question was passed over has nothing graded, and its recap says so instead of

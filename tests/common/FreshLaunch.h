@@ -158,6 +158,13 @@ struct MainWindow
         return true;
     }
 
+    // The Maker section from the sidebar and its Manual Quiz card, clicked as a user does: the quiz editor or
+    // the classic maker, as the bucket has it, is pushed. False when the section or the card never shows.
+    bool openMaker() const
+    {
+        return click(QStringLiteral("section_maker")) && click(QStringLiteral("manualQuizCard"));
+    }
+
     // Opens the menu bar's menu of that name by its button, waits until it is fully open and clicks the entry;
     // false when either is missing.
     bool chooseFromMenuBar(const QString &menuName, const QString &entry) const

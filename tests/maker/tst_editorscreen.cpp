@@ -713,13 +713,21 @@ private slots:
         if (opens == QLatin1String("quizMakerView"))
             QVERIFY(s.find(opens)->property("libraryBackgroundActive").toBool());
 
-        // Back: the pushed maker goes, the chooser and its card are there again.
+        // Back: the pushed maker goes out of sight, the chooser and its card are there again. Chosen again,
+        // the maker comes back with what was typed in it.
+        QQuickItem *maker = s.find(opens);
+        s.find(QStringLiteral("titleField"))->setProperty("text", QStringLiteral("Rivers"));
         QTRY_VERIFY(!stack->property("busy").toBool());
         QMetaObject::invokeMethod(s.find("backButton"), "clicked");
         QTRY_COMPARE(stack->property("depth").toInt(), 1);
-        QTRY_VERIFY(!s.find<QObject>(opens));
+        QTRY_VERIFY(!shown(s.find(opens)));
         QVERIFY(!chooser->showManualQuiz());
         QTRY_VERIFY(shown(s.find("manualQuizCard")));
+        QTRY_VERIFY(!stack->property("busy").toBool());
+        QMetaObject::invokeMethod(manual, "clicked");
+        QTRY_VERIFY(shown(s.find(opens)));
+        QCOMPARE(s.find(opens), maker);
+        QCOMPARE(s.find(QStringLiteral("titleField"))->property("text").toString(), QStringLiteral("Rivers"));
         QVERIFY2(s.engine.warnings.isEmpty(), qPrintable(s.warningText()));
     }
 

@@ -195,7 +195,7 @@ ApplicationWindow {
         onActivated: QuitRequest.request(null)
     }
 
-    // The maker shown (made now if it never showed), ready for a title to be typed.
+    // The maker shown (made now if it never showed), past its chooser to the manual quiz, ready for a title.
     function newQuiz() {
         commands.newQuiz()
         const maker = makerSection.item as MakerSection
@@ -429,14 +429,9 @@ ApplicationWindow {
                 screen: "qrc:/Lumoret/Content/qml/TabbedRoot.qml"
                 nestedScreens: ["qrc:/Lumoret/Content/qml/LibraryTool.qml"]
             }
-            // Both makers are kept, so turning the redesign on or off drops neither one's work.
-            Section {
-                shown: detail.shown === "maker" && !rootView.makerredesign
-                screen: "qrc:/Lumoret/Maker/ClassicMakerView.qml"
-            }
             Section {
                 id: makerSection
-                shown: detail.shown === "maker" && rootView.makerredesign
+                shown: detail.shown === "maker"
                 screen: Qt.resolvedUrl("MakerSection.qml")
                 screenProperties: ({ rootView: rootView })
             }

@@ -1,8 +1,10 @@
 import QtQuick
 import Lumoret.Maker
 
-// The redesigned maker as a section of the main window.
-QuizMakerView {
+// The Maker section of the main window: the creation chooser, whose card opens the quiz editor while
+// "AB_makerredesign" is on and the classic maker otherwise. Both are kept once made, so turning the
+// redesign on or off drops neither one's work.
+QuizCreationChooserViewDeb {
     id: section
     required property var rootView
 

@@ -15,6 +15,10 @@ AbstractButton {
 
     implicitHeight: Math.max(220, content.implicitHeight + 60)
     hoverEnabled: true
+    // Tab stops here and Return chooses, as Space does.
+    focusPolicy: Qt.StrongFocus
+    Keys.onReturnPressed: clicked()
+    Keys.onEnterPressed: clicked()
     Accessible.name: text
     Accessible.description: description
 
@@ -28,6 +32,7 @@ AbstractButton {
             opacity: card.pressed ? 0.12 : card.hovered ? 0.05 : 0
         }
     }
+    FocusMark { controlRadius: 30 }
 
     contentItem: Item {
         ColumnLayout {

@@ -17,6 +17,11 @@ Page {
     readonly property ClassicMaker maker: ClassicMaker {}
     readonly property bool dark: Material.theme === Material.Dark
 
+    // The keys to the title, as the maker is opened.
+    function takeKeys() {
+        titleField.forceActiveFocus(Qt.TabFocusReason)
+    }
+
     Material.accent: AppTheme.accent
     title: qsTr("Manual Quiz")
     implicitWidth: 640
@@ -71,6 +76,7 @@ Page {
                     anchors.left: parent.left
                     anchors.right: parent.right
                     FormField {
+                        id: titleField
                         objectName: "titleField"
                         placeholderText: qsTr("Quiz Title")
                         text: view.maker.title

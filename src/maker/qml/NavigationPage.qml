@@ -14,6 +14,26 @@ Page {
     readonly property alias item: loader.item
     signal back()
 
+    // The keys to the maker's title when the destination is one, else to the back button.
+    function takeKeys() {
+        const editor = loader.item as QuizMakerView
+        const classic = loader.item as ClassicMakerView
+        if (editor)
+            editor.takeKeys()
+        else if (classic)
+            classic.takeKeys()
+        else
+            backButton.forceActiveFocus(Qt.TabFocusReason)
+    }
+    // New Quiz: the editor makes way for a new quiz; another destination takes the keys.
+    function startNewQuiz() {
+        const editor = loader.item as QuizMakerView
+        if (editor)
+            editor.startNewQuiz()
+        else
+            takeKeys()
+    }
+
     header: ToolBar {
         Material.elevation: 0
         Material.background: "transparent"
@@ -25,6 +45,9 @@ Page {
             anchors.leftMargin: 4
             anchors.verticalCenter: parent.verticalCenter
             onClicked: page.back()
+            Keys.onReturnPressed: page.back()
+            Keys.onEnterPressed: page.back()
+            FocusMark { outset: 0 }
             contentItem: RowLayout {
                 spacing: 0
                 SymbolIcon { symbol: "chevron.left"; size: 24; color: backButton.Material.accent }

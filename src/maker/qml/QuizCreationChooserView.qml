@@ -9,7 +9,10 @@ import Lumoret.Platform
 import Lumoret.Maker
 
 // The maker's first page: an AI quiz or a manual quiz. The manual card opens the classic maker; only the
-// variant lets "AB_makerredesign" send it to the quiz editor instead.
+// variant lets "AB_makerredesign" send it to the quiz editor instead. A page a card opens is made once and
+// kept when the user goes back, so a half-written quiz is there again when its card is chosen next.
+// The first card has the keys whenever the chooser shows; the arrows move between the cards and Return
+// or Space chooses.
 Page {
     id: chooserView
     objectName: "quizCreationChooser"
@@ -53,12 +56,64 @@ Page {
     Component {
         id: navigationPage
         NavigationPage {
-            onBack: {
-                stack.pop()
-                chooserView.chooser.back()
-            }
+            visible: false
+            onBack: chooserView.goBack()
         }
     }
+
+    // The pages made so far, one per destination: { destination, page }.
+    property var keptPages: []
+    function pageFor(destination) {
+        for (const kept of keptPages) {
+            if (kept.destination === destination)
+                return kept.page
+        }
+        const page = navigationPage.createObject(chooserView, { destination: destination })
+        keptPages = keptPages.concat([{ destination: destination, page: page }])
+        return page
+    }
+    function show(destination) {
+        const page = pageFor(destination)
+        stack.push(page)
+        page.takeKeys()
+    }
+    function goBack() {
+        if (stack.depth > 1)
+            stack.pop()
+        chooserView.chooser.back()
+        chooserView.takeKeys()
+    }
+
+    // The keys to the first card while the chooser's own page shows, else to the page it opened.
+    function takeKeys() {
+        if (!chooserView.visible)
+            return
+        if (stack.depth > 1) {
+            (stack.currentItem as NavigationPage).takeKeys()
+            return
+        }
+        if (aiCard && aiCard.visible)
+            aiCard.forceActiveFocus(Qt.TabFocusReason)
+        else if (manualCard)
+            manualCard.forceActiveFocus(Qt.TabFocusReason)
+    }
+    onVisibleChanged: if (visible) takeKeys()
+    // Once the stack has made its first page.
+    Component.onCompleted: Qt.callLater(chooserView.takeKeys) // qmllint disable type
+
+    // New Quiz: the manual card's page, the editor ready for a title.
+    function startNewQuiz() {
+        if (chooserView.chooser.showAIQuiz)
+            goBack()
+        chooserView.chooser.chooseManualQuiz()
+        const page = stack.currentItem as NavigationPage
+        if (page)
+            page.startNewQuiz()
+    }
+
+    // The cards, set as the root page is made.
+    property ChooserCard aiCard: null
+    property ChooserCard manualCard: null
 
     function manualDestination() {
         if (chooserView.variant && chooserView.chooser.makerRedesign)
@@ -70,13 +125,11 @@ Page {
         target: chooserView.chooser
         function onShowManualQuizChanged() {
             if (chooserView.chooser.showManualQuiz)
-                stack.push(navigationPage, { destination: chooserView.manualDestination() })
+                chooserView.show(chooserView.manualDestination())
         }
         function onShowAIQuizChanged() {
             if (chooserView.chooser.showAIQuiz)
-                stack.push(navigationPage, {
-                    destination: chooserView.aiQuizComponent ? chooserView.aiQuizComponent : emptyPage
-                })
+                chooserView.show(chooserView.aiQuizComponent ? chooserView.aiQuizComponent : emptyPage)
         }
     }
 
@@ -91,6 +144,8 @@ Page {
         id: rootPage
         Page {
             background: null
+            // Under a page it opened the cards are out of sight: Tab passes them by.
+            enabled: stack.depth === 1
             header: ToolBar {
                 Material.elevation: 0
                 Material.background: "transparent"
@@ -117,7 +172,10 @@ Page {
                     ChooserHeader { Layout.fillWidth: true }
 
                     ChooserCard {
+                        id: aiQuizCard
                         objectName: "aiQuizCard"
+                        Component.onCompleted: chooserView.aiCard = aiQuizCard
+                        KeyNavigation.down: manualQuizCard
                         visible: !chooserView.variant && chooserView.chooser.aiAvailable
                         Layout.fillWidth: true
                         text: qsTr("AI Quiz")
@@ -135,7 +193,10 @@ Page {
                     }
 
                     ChooserCard {
+                        id: manualQuizCard
                         objectName: "manualQuizCard"
+                        Component.onCompleted: chooserView.manualCard = manualQuizCard
+                        KeyNavigation.up: aiQuizCard.visible ? aiQuizCard : null
                         Layout.fillWidth: true
                         text: qsTr("Manual Quiz")
                         symbol: "hammer.fill"

@@ -363,6 +363,11 @@ Page {
             row.openAndFocus()
     }
 
+    // The keys to the title, as the editor is opened.
+    function takeKeys() {
+        titleField.forceActiveFocus(Qt.TabFocusReason)
+    }
+
     // New Quiz: a quiz already saved (or loaded and unchanged) makes way for an empty one; unsaved work is kept.
     // Either way the title has the keys.
     function startNewQuiz() {
