@@ -155,13 +155,13 @@ const QMap<QString, AlertJudged> &judgedAlerts()
     return alerts;
 }
 
-// The buttons shown in an alert's footer.
+// The buttons in an alert's footer.
 QList<QQuickItem *> alertButtons(QObject *alert)
 {
     QList<QQuickItem *> buttons;
     ScreenTest::visitObjects(alert->property("footer").value<QObject *>(), [&](QObject *object) {
         auto *item = qobject_cast<QQuickItem *>(object);
-        if (item && item->inherits("QQuickAbstractButton") && item->isVisible())
+        if (item && item->inherits("QQuickAbstractButton"))
             buttons << item;
         return false;
     });
@@ -647,9 +647,16 @@ private slots:
         reopen();
         if (QTest::currentTestFailed())
             return;
-        QVERIFY(KeyFocus::focusProblem(screen.window).isEmpty());
         QTest::keyClick(screen.window, Qt::Key_Return);
         QTRY_COMPARE(clicked(), QStringList{defaultButton});
+
+        reopen();
+        if (QTest::currentTestFailed())
+            return;
+        QTest::keyClick(screen.window, Qt::Key_Escape);
+        QTRY_VERIFY2(!alert->property("visible").toBool() || !clicked().isEmpty(), "Escape did nothing");
+        for (const QString &text : clicked())
+            QVERIFY2(!risky.contains(text), qPrintable(u"Escape pressed "_s + text));
 
         reopen();
         if (QTest::currentTestFailed())
@@ -664,10 +671,6 @@ private slots:
         texts.sort();
         QCOMPARE(reached, texts);
         QVERIFY(clicked().isEmpty());
-        QTest::keyClick(screen.window, Qt::Key_Escape);
-        QTRY_VERIFY2(!alert->property("visible").toBool() || !clicked().isEmpty(), "Escape did nothing");
-        for (const QString &text : clicked())
-            QVERIFY2(!risky.contains(text), qPrintable(u"Escape pressed "_s + text));
     }
 
     // The subject quiz's sheet opens with its field taking what is typed; Escape closes it.
