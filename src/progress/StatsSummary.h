@@ -14,6 +14,8 @@ struct StatsSummaryRow
     double accuracy = 0; // orders the rows
     qint64 attempts = 0;
     qint64 correct = 0;
+
+    friend bool operator==(const StatsSummaryRow &, const StatsSummaryRow &) = default;
 };
 
 // The figures of the stats screen, computed from the per-question tallies.

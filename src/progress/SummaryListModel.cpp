@@ -29,6 +29,10 @@ QHash<int, QByteArray> SummaryListModel::roleNames() const
 
 void SummaryListModel::setRows(const QList<StatsSummaryRow> &rows)
 {
+    // A reload after an analysis mostly finds the same rows: a reset would remake every delegate, and the
+    // old ones linger until their deferred deletion, drawn beside the new.
+    if (rows == m_rows)
+        return;
     const bool countChanges = rows.size() != m_rows.size();
     beginResetModel();
     m_rows = rows;

@@ -229,6 +229,15 @@ private slots:
         QCOMPARE(modelNames(*screen.weakest()), (QStringList{u"unknown 0% · 1 try"_s, u"Bio 100% · 1 try"_s}));
         QCOMPARE(modelNames(*screen.strongest()), (QStringList{u"Bio 100% · 1 try"_s, u"unknown 0% · 1 try"_s}));
         QCOMPARE(modelNames(*screen.byType()), (QStringList{u"Typed Question 50% · 2 tries"_s}));
+
+        // Reading the same tallies again (as after an analysis) remakes no row; a new answer does.
+        QSignalSpy resets(screen.strongest(), &QAbstractItemModel::modelReset);
+        screen.reload();
+        QCOMPARE(resets.count(), 0);
+        stats.recordAttempt(u"Bio.lumoretn"_s, u"k"_s, u"p"_s, {u"typed"_s}, false);
+        screen.reload();
+        QCOMPARE(resets.count(), 1);
+        QCOMPARE(modelNames(*screen.strongest()), (QStringList{u"Bio 50% · 2 tries"_s, u"unknown 0% · 1 try"_s}));
     }
 
     void insightInstructionsAndPrompt()
