@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 
+#include <unicode/uchar.h>
 #include <unicode/uspoof.h>
 
 #include <memory>
@@ -60,9 +61,26 @@ QString skeletonOf(const QString &text)
 
 } // namespace
 
+QString TrustedDevices::nameAsShown(const QString &name)
+{
+    QString shown;
+    shown.reserve(name.size());
+    for (const char32_t c : name.toUcs4()) {
+        // Blank letters draw nothing: braille blank is not marked ignorable, and the fillers and Khmer inherent
+        // vowels only in newer character data.
+        const bool blank = c == 0x2800 || c == 0x115F || c == 0x1160 || c == 0x3164 || c == 0xFFA0 || c == 0x17B4
+            || c == 0x17B5;
+        if (!blank && !u_hasBinaryProperty(UChar32(c), UCHAR_DEFAULT_IGNORABLE_CODE_POINT))
+            shown.append(QChar::fromUcs4(c));
+    }
+    return shown;
+}
+
 QString TrustedDevices::nameAsRead(const QString &name)
 {
-    QString text = name.normalized(QString::NormalizationForm_KC);
+    // Dropped before normalising, since a joiner keeps marks apart, and after it, since a full-width filler
+    // becomes a plain one.
+    QString text = nameAsShown(nameAsShown(name).normalized(QString::NormalizationForm_KC));
     text.removeIf([](QChar c) { return c.isSpace() || c.category() == QChar::Other_Format; });
     // Skeletons are of case as written ("Μ" is "M", "μ" is not "m"): folded before case and again after it.
     return skeletonOf(skeletonOf(text).toCaseFolded());
@@ -95,5 +113,5 @@ QString TrustedDevices::warning(const QString &name, const QByteArray &key) cons
     return QCoreApplication::translate("TrustedDevices",
         "New device: \"%1\" was confirmed before on another device. Go on only if that person is beside you "
         "and sees the same code.")
-        .arg(name);
+        .arg(nameAsShown(name));
 }

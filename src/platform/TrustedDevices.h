@@ -22,7 +22,11 @@ public:
     bool isNewDeviceOfKnownName(const QString &name, const QByteArray &key) const;
     // What a person sees of a name: letters of other scripts that look alike ("о" and "o"), case, and spacing
     // are folded, so a look-alike of a known name counts as that name.
+    // Invisible characters dropped first (see nameAsShown).
     static QString nameAsRead(const QString &name);
+    // A name as drawn: without default-ignorable characters (variation selectors, joiners, fillers) and blank
+    // letters, which would make a known name a new one while looking the same. May be empty.
+    static QString nameAsShown(const QString &name);
     // The user compared the code and went on (joined, was joined, accepted a file).
     void remember(const QString &name, const QByteArray &key);
     // The sentence shown beside the code of such a new device; empty otherwise.

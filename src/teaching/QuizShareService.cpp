@@ -414,7 +414,9 @@ QByteArray QuizShareService::encodeOffer(const Offer &offer)
 void QuizShareService::handleInvitation(const PeerInvitation &invitation)
 {
     const Offer offer = invitation.context ? decodeOffer(*invitation.context) : Offer{};
-    const QString sender = offer.sender.value_or(invitation.peer.displayName());
+    // The name drawn is the one compared: nothing invisible, and never blank.
+    const QString offered = TrustedDevices::nameAsShown(offer.sender.value_or(QString()));
+    const QString sender = offered.isEmpty() ? invitation.peer.displayName() : offered;
     const QString file = offer.file;
 
     if (m_incoming) {

@@ -295,9 +295,65 @@ private slots:
         TrustedDevices devices(store);
         devices.remember(QStringLiteral("Ms Host"), PeerIdentity::generate().publicKey());
         QCOMPARE(devices.isNewDeviceOfKnownName(name, PeerIdentity::generate().publicKey()), newDevice);
-        // The warning names the name as it came.
+        // The warning names the name as it came, less what can't be seen.
         if (newDevice)
-            QVERIFY(devices.warning(name, PeerIdentity::generate().publicKey()).contains(name));
+            QVERIFY(devices.warning(name, PeerIdentity::generate().publicKey()).contains(name.remove(u'\u200B')));
+    }
+
+    // Marks and blank letters that draw nothing are no part of a name: "Ms Lee" with any of them is the known
+    // "Ms Lee" (a new device is warned of, and shares its pace), and is drawn as "Ms Lee".
+    void invisibleCharactersAreNotAName_data()
+    {
+        QTest::addColumn<QString>("invisible");
+        for (const char32_t c : {0xFE00, 0xFE0F, 0x034F, 0x17B4, 0x17B5, 0x180B, 0xE0100, 0x2800, 0x3164, 0xFFA0,
+                 0x115F, 0x1160, 0x200D, 0x2060, 0xE0001})
+            QTest::addRow("U+%04X", unsigned(c)) << QString::fromUcs4(&c, 1);
+    }
+
+    void invisibleCharactersAreNotAName()
+    {
+        QFETCH(QString, invisible);
+        QTemporaryDir dir;
+        Preferences store(dir.filePath(QStringLiteral("trusted-devices.json")));
+        TrustedDevices devices(store);
+        devices.remember(QStringLiteral("Ms Lee"), PeerIdentity::generate().publicKey());
+        const QByteArray key = PeerIdentity::generate().publicKey();
+        const QStringList names{u"Ms Lee"_s + invisible, u"Ms "_s + invisible + u"Lee"_s,
+            invisible + u"M"_s + invisible + invisible + u"s Lee"_s};
+        for (const QString &name : names) {
+            QCOMPARE(TrustedDevices::nameAsRead(name), TrustedDevices::nameAsRead(u"Ms Lee"_s));
+            QCOMPARE(TrustedDevices::nameAsShown(name), u"Ms Lee"_s);
+            QVERIFY(devices.isNewDeviceOfKnownName(name, key));
+            QVERIFY(devices.warning(name, key).startsWith(u"New device: \"Ms Lee\" was"_s));
+        }
+        QCOMPARE(TrustedDevices::nameAsShown(invisible + invisible), QString());
+    }
+
+    // Ordinary names lose nothing: accents as separate marks, other scripts.
+    void ordinaryNamesReadAsThemselves_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("other");
+        QTest::newRow("Zoë, decomposed") << u"Zoe\u0308"_s << u"Zoe"_s;
+        QTest::newRow("José, decomposed") << u"Jose\u0301"_s << u"Jose"_s;
+        QTest::newRow("Chinese") << u"李老师"_s << u"李老"_s;
+        QTest::newRow("Hangul") << u"김 선생님"_s << u"김 선생"_s;
+        QTest::newRow("Hangul in jamo") << u"\u1100\u1175\u11B7 선생님"_s << u"\u1100\u1175 선생님"_s;
+    }
+
+    void ordinaryNamesReadAsThemselves()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, other);
+        QCOMPARE(TrustedDevices::nameAsShown(name), name);
+        QCOMPARE(TrustedDevices::nameAsRead(name), TrustedDevices::nameAsRead(name.normalized(QString::NormalizationForm_C)));
+        QVERIFY(TrustedDevices::nameAsRead(name) != TrustedDevices::nameAsRead(other));
+        QTemporaryDir dir;
+        Preferences store(dir.filePath(QStringLiteral("trusted-devices.json")));
+        TrustedDevices devices(store);
+        devices.remember(name, PeerIdentity::generate().publicKey());
+        QVERIFY(devices.isNewDeviceOfKnownName(name.normalized(QString::NormalizationForm_C), PeerIdentity::generate().publicKey()));
+        QVERIFY(!devices.isNewDeviceOfKnownName(other, PeerIdentity::generate().publicKey()));
     }
 
     // A host without a class name goes by the person's full name, else the machine's: two such teachers are not

@@ -26,6 +26,8 @@
 
 #include <sodium.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace std::chrono_literals;
 using State = PeerSession::State;
 
@@ -338,6 +340,8 @@ private:
     // A host (browser + session) and a student (advertiser + session) in this process.
     struct Pair
     {
+        Pair() = default;
+        Pair(const QString &hostName, const QString &studentName) : host(hostName), student(studentName) {}
         PeerId host{QStringLiteral("Host")};
         PeerId student{QStringLiteral("Student")};
         PeerAdvertiser advertiser{student, {{QStringLiteral("grade"), QStringLiteral("7")}}, Type};
@@ -617,6 +621,31 @@ private slots:
             p.advertiser.answerInvitation(invitation.id, &p.studentSession);
             QTRY_COMPARE(statesOf(studentChanges, p.host), (QList<State>{State::Connecting, State::NotConnected}));
         }
+    }
+
+    // A peer's name is drawn without what can't be seen, as it is compared: the inviter on the invitation, the
+    // student in the host's list; the invitee's answer under its own name is still its answer.
+    void invisibleCharactersAreNotShown_data()
+    {
+        QTest::addColumn<QString>("hostName");
+        QTest::addColumn<QString>("hostShown");
+        QTest::newRow("selector and filler") << u"Ms Lee\uFE00\u3164"_s << u"Ms Lee"_s;
+        QTest::newRow("braille blank inside") << u"Ms\u2800 Lee\U000E0100"_s << u"Ms Lee"_s;
+        QTest::newRow("nothing visible") << u"\u115F\u1160\u034F"_s << u"Lumoret"_s;
+        QTest::newRow("an accent kept") << u"Zoe\u0308"_s << u"Zoe\u0308"_s;
+    }
+
+    void invisibleCharactersAreNotShown()
+    {
+        QFETCH(QString, hostName);
+        QFETCH(QString, hostShown);
+        Pair p(hostName, u"Student\u17B4\u180B"_s);
+        QSignalSpy invitations(&p.advertiser, &PeerAdvertiser::invitationReceived);
+        QVERIFY(p.discover());
+        QCOMPARE(p.found.displayName(), u"Student"_s);
+        QVERIFY(p.join());
+        QCOMPARE(invitations.size(), 1);
+        QCOMPARE(invitations.first().at(0).value<PeerInvitation>().peer.displayName(), hostShown);
     }
 
     void invitationToUnreachablePeerFails()

@@ -47,6 +47,13 @@ constexpr qint64 ProgressIntervalMs = 100;
 // How long a connection to an advertiser may take to present its invitation.
 constexpr int InviteWaitMs = 15000;
 
+// A peer's name as this screen draws it: nothing invisible, so what is compared (nameAsRead) is what is seen;
+// a name of nothing visible goes by "Lumoret", as an empty one does here.
+QString nameAsShown(const QString &sent)
+{
+    return PeerId::fitDisplayName(TrustedDevices::nameAsShown(sent));
+}
+
 bool isServiceType(const QString &type)
 {
     static const QRegularExpression pattern(QStringLiteral("^[a-z0-9-]{1,15}$"));
@@ -245,7 +252,7 @@ void PeerAdvertiser::incoming()
                 }
                 Pending pending;
                 pending.invitation.id = m_nextInvitation++;
-                pending.invitation.peer.m_displayName = m.displayName;
+                pending.invitation.peer.m_displayName = nameAsShown(m.displayName);
                 pending.invitation.peer.m_instanceId = m.instanceId;
                 pending.invitation.peer.m_publicKey = connection->peerKey();
                 pending.invitation.verificationCode = connection->verificationCode();
@@ -255,7 +262,7 @@ void PeerAdvertiser::incoming()
                 // Others come out no faster than a person reads them, per name as read and per machine: each
                 // one shown gives its inviter a code, and a relay would grind codes.
                 if (!knownDevice)
-                    pending.paceKeys = {"name\n" + TrustedDevices::nameAsRead(m.displayName).toUtf8(),
+                    pending.paceKeys = {"name\n" + TrustedDevices::nameAsRead(pending.invitation.peer.displayName()).toUtf8(),
                         "machine\n" + PeerConnection::machineOf(connection->peerAddress())};
                 m_pending.append(pending);
                 QTimer::singleShot(std::min(m.number, MaxInvitationMs) + 1000, connection,
@@ -452,7 +459,7 @@ void PeerBrowser::start()
         if (r.instanceId == m_myPeer.instanceId())
             return;
         PeerId peer;
-        peer.m_displayName = r.displayName;
+        peer.m_displayName = nameAsShown(r.displayName);
         peer.m_instanceId = r.instanceId;
         peer.m_publicKey = r.publicKey;
         peer.m_address = r.address;
@@ -677,7 +684,7 @@ void PeerSession::onMessage(PeerConnection *connection, const PeerWire::Message 
         // An invitation under way: only the answer may come, from the very peer that was invited, and an
         // acceptance only after it showed the code.
         if (m.kind == Kind::Accept && m.instanceId == l->peer.instanceId()
-            && m.displayName == l->peer.displayName() && !connection->verificationCode().isEmpty()) {
+            && nameAsShown(m.displayName) == l->peer.displayName() && !connection->verificationCode().isEmpty()) {
             delete l->timer;
             l->timer = nullptr;
             l->state = State::Connected;
