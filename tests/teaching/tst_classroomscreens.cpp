@@ -933,6 +933,61 @@ private slots:
         QVERIFY2(ann.screen.warningText().isEmpty(), qPrintable(ann.screen.warningText()));
     }
 
+    // The projector's tiles break their text between words only: a word too wide for its tile shrinks the
+    // text rather than reading "Cumulonim / bus", from the smallest window to a wide one.
+    void projectorKeepsAnswerWordsWhole_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("640") << 640;
+        QTest::newRow("790") << 790;
+        QTest::newRow("1280") << 1280;
+    }
+    void projectorKeepsAnswerWordsWhole()
+    {
+        QFETCH(int, width);
+        const QString quizPath = writeQuiz(m_dir.path(), QStringLiteral("Clouds.lumoret"),
+            R"({"questions":{"q":{"type":["2choice"],"prompts":["Which cloud brings thunder?"],"checkanswers":["Cumulonimbus"],)"
+            R"("wronganswers":["Weather, Rocks, Stratocumulus and altocumulus formations over the mountains"]}}})");
+        Teacher teacher(quizPath, QSize(width, 720));
+        QVERIFY(teacher.host);
+        ClassroomClient client;
+        client.setIdentity(PeerIdentity::generate()); // a computer of its own, not the teacher's
+        client.startAdvertising(QStringLiteral("Ann"));
+        QTRY_VERIFY_WITH_TIMEOUT(teacher.host->nearby().contains(QStringLiteral("Ann")), 10000);
+        teacher.host->invite(QStringLiteral("Ann"));
+        QTRY_VERIFY_WITH_TIMEOUT(client.invitation()->isPending(), 10000);
+        client.acceptInvite();
+        QTRY_VERIFY_WITH_TIMEOUT(teacher.phaseButton()->isEnabled(), 10000);
+        // The question's tiles span the window; the reveal's share it with the leaderboard, so they are narrow.
+        for (const ClassroomHost::Phase phase : {ClassroomHost::Phase::question, ClassroomHost::Phase::reveal}) {
+            click(teacher.screen.window, teacher.phaseButton()); // Start, then End question
+            QTRY_COMPARE(teacher.host->phase(), phase);
+            QList<QQuickItem *> tiles;
+            QTRY_COMPARE((tiles = shownNamed(teacher.screen.window->contentItem(), QStringLiteral("answerTile"))).size(), 4);
+            QTest::qWait(100); // the layouts settle at the next frame
+            for (QQuickItem *tile : tiles) {
+                const QList<QQuickItem *> texts = shownNamed(tile, QStringLiteral("answerTileText"));
+                QCOMPARE(texts.size(), 1);
+                QQuickItem *text = texts.first();
+                const QString shown = shownText(text);
+                const auto words = shown.split(QLatin1Char(' '), Qt::SkipEmptyParts).size();
+                const QRectF tileRect = tile->mapRectToScene(tile->boundingRect());
+                const QRectF textRect = text->mapRectToScene(QRectF(0, 0, text->property("contentWidth").toReal(),
+                    text->property("contentHeight").toReal()));
+                const QString where = QStringLiteral("\"%1\" at %2 px, phase %8: %3 lines, %4x%5 in %6x%7")
+                                          .arg(shown).arg(width).arg(text->property("lineCount").toInt())
+                                          .arg(textRect.width()).arg(textRect.height())
+                                          .arg(text->width()).arg(text->height()).arg(int(phase));
+                // A word broken across lines makes more lines than words; one too wide and not shrunk overflows.
+                QVERIFY2(text->property("lineCount").toInt() <= words, qPrintable(where));
+                QVERIFY2(textRect.width() <= text->width() + 0.5 && textRect.height() <= text->height() + 0.5,
+                    qPrintable(where));
+                QVERIFY2(tileRect.contains(text->mapRectToScene(text->boundingRect())), qPrintable(where));
+            }
+        }
+        QVERIFY2(teacher.screen.warningText().isEmpty(), qPrintable(teacher.screen.warningText()));
+    }
+
     void projectorThroughAClass()
     {
         const QString quizPath = m_dir.filePath(QStringLiteral("Flags.lumoret"));

@@ -320,26 +320,35 @@ Item {
                     // A tile of the question before has the index -1 while the next question's model replaces it.
                     color: index >= 0 ? view.tileColors[index % view.tileColors.length] : "transparent"
                     opacity: !grid.revealed || view.host.question.rightChoices.includes(display) ? 1 : 0.25
+                    // Beside the reveal's leaderboard in a small window a tile is narrow: a smaller shape, and
+                    // the text takes the room on its right rather than staying centred on the whole tile.
+                    readonly property bool narrow: width < 260
                     Label {
+                        id: tileShape
                         objectName: "answerTileShape"
                         anchors.left: parent.left
                         anchors.verticalCenter: parent.verticalCenter
-                        anchors.leftMargin: 16
+                        anchors.leftMargin: parent.narrow ? 10 : 16
                         text: AnswerTiles.shape(parent.index)
                         color: "white"
-                        font.pixelSize: 30
+                        font.pixelSize: parent.narrow ? 20 : 30
                     }
                     Label {
                         id: tileText
+                        objectName: "answerTileText"
                         anchors.fill: parent
                         anchors.margins: 12
-                        anchors.leftMargin: 56
-                        anchors.rightMargin: 56
+                        anchors.leftMargin: parent.narrow ? tileShape.x + tileShape.width + 6 : 56
+                        anchors.rightMargin: parent.narrow ? 8 : 56
                         text: parent.display
                         textFormat: Text.PlainText
                         horizontalAlignment: Text.AlignHCenter
                         verticalAlignment: Text.AlignVCenter
-                        wrapMode: Text.Wrap
+                        // Lines break between words only: a word too wide for the tile shrinks the text instead,
+                        // so "Cumulonimbus" never reads as "Cumulonim / bus".
+                        wrapMode: Text.WordWrap
+                        fontSizeMode: Text.Fit
+                        minimumPixelSize: 10
                         color: "white"
                         font.pixelSize: 26
                     }
