@@ -197,7 +197,7 @@ int webpage(const QStringList &args)
     const auto imported = WebImport::importFile(args[0]);
     const qint64 importMs = timer.restart();
     if (!imported) {
-        std::fputs("Couldn't read that file.\n", stderr);
+        std::fprintf(stderr, "%s\n", qPrintable(imported.error()));
         return 1;
     }
     const WebBuilderOptions options;

@@ -37,7 +37,7 @@ const QList<ABFlagListModel::Flag> &ABFlagListModel::allFlags()
         {QStringLiteral("Worksheet Scan Library"), key(WorksheetScanLibrary), false, true},
         {QStringLiteral("Refresh in Toolbar"), key(RefreshInToolbar), false, false},
         {QStringLiteral("Maker Redesign"), key(MakerRedesign), false, false},
-        {QStringLiteral("Relayout"), key(Relayout), true, false},
+        {QStringLiteral("Relayout"), key(Relayout), PreferenceKeys::Relayout.fallback, false},
         {QStringLiteral("Engagement"), key(Engagement), false, false},
         {QStringLiteral("Folder Navigation (?)"), key(FolderNavigation), false, false},
         {QStringLiteral("Tab Bar Scrolling Off"), key(NonScroll), false, true},

@@ -8,6 +8,16 @@
 #include <algorithm>
 #include <iterator>
 
+namespace {
+
+// The newer layout; with nothing stored it reads as the key table says, as on the debug screen.
+bool relayout(const Preferences &prefs)
+{
+    return ABFlags::isOn(prefs, PreferenceKeys::Relayout.key(), PreferenceKeys::Relayout.fallback);
+}
+
+} // namespace
+
 LibraryToolbar::LibraryToolbar(Preferences &prefs, QObject *parent) : QObject(parent), m_prefs(prefs)
 {
     connect(&m_prefs, &Preferences::valueChanged, this, &LibraryToolbar::onPreferenceChanged);
@@ -38,13 +48,13 @@ bool LibraryToolbar::showReloadButton() const
 
 bool LibraryToolbar::showStatsButton() const
 {
-    return !toolbarReduced() && !flag(LibraryKeys::Relayout, true);
+    return !toolbarReduced() && !relayout(m_prefs);
 }
 
 bool LibraryToolbar::showImportButton() const
 {
     // The plain borderless button; the glass variant exists only on the newer look.
-    return !toolbarReduced() && flag(LibraryKeys::Relayout, true) && flag(LibraryKeys::Apkg, false)
+    return !toolbarReduced() && relayout(m_prefs) && flag(LibraryKeys::Apkg, false)
            && !flag(ABFlags::GlassyScan, false);
 }
 
@@ -55,7 +65,7 @@ bool LibraryToolbar::showsRefreshButton() const
 
 bool LibraryToolbar::showsFilePicker() const
 {
-    return !m_prefs.boolOr(QLatin1String(LibraryKeys::Relayout), true) && m_prefs.boolOr(QLatin1String(LibraryKeys::Apkg), false);
+    return !relayout(m_prefs) && m_prefs.boolOr(QLatin1String(LibraryKeys::Apkg), false);
 }
 
 #include "moc_LibraryToolbar.cpp"

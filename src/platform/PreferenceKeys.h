@@ -85,7 +85,7 @@
     X(Bool, CircleList, "AB_circlelist", false) \
     X(Bool, ToolbarAssist, "AB_toolbarassist", false) \
     X(Bool, ToolTeacher, "AB_toolteacher", false) \
-    X(Bool, Relayout, "AB_relayout", false) \
+    X(Bool, Relayout, "AB_relayout", true) \
     X(Bool, GlassyScan, "glassyscan", false) \
     X(Bool, GlassyAnki, "glassyanki", false) \
     X(Bool, UseRedesignedScanner, "useRedesignedScanner", false) \

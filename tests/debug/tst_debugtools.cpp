@@ -2,6 +2,7 @@
 #include "DebugTrophies.h"
 #include "LumoretViewModel.h"
 #include "ModelTester.h"
+#include "PreferenceKeys.h"
 #include "Preferences.h"
 #include "TestSupport.h"
 
@@ -144,8 +145,9 @@ private slots:
         DebugMeEverything debug;
         checkModel(debug.abFlags());
         ABFlagListModel &flags = *debug.abFlags();
-        // Nothing stored: the A/B toggle shows on, the developer switch off.
+        // Nothing stored: the A/B toggle shows on, as the key table reads it, the developer switch off.
         QVERIFY(flagOn(flags, u"AB_relayout"_s));
+        QCOMPARE(flagOn(flags, u"AB_relayout"_s), PreferenceKeys::Relayout.fallback);
         QVERIFY(!debug.relayoutEnabled());
         debug.setRelayoutOverride(false);
         Preferences &prefs = Preferences::shared();

@@ -338,6 +338,18 @@ private slots:
         QCOMPARE(toolbar.settingsSymbol(), QStringLiteral("gearshape.fill"));
     }
 
+    // With nothing stored the toolbar reads the newer layout as the key table does (and the debug screen).
+    void toolbarRelayoutUnsetReadsAsTheKeyTable()
+    {
+        prefs().setBool(QStringLiteral("apkg"), true);
+        LibraryToolbar toolbar(prefs());
+        const bool relayout = PreferenceKeys::Relayout.fallback;
+        QVERIFY(relayout);
+        QCOMPARE(toolbar.showStatsButton(), !relayout);
+        QCOMPARE(toolbar.showImportButton(), relayout);
+        QCOMPARE(toolbar.showsFilePicker(), !relayout);
+    }
+
     // The title at the library's root names the simple mode's library "My Quizzes", every other mode's
     // (an unknown one and none included) "Library"; an open folder gives its name in any mode.
     void title_data()

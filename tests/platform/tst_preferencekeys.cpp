@@ -78,7 +78,7 @@ const QList<Pin> &pins()
         {"CircleList", "AB_circlelist", Type::Bool, false},
         {"ToolbarAssist", "AB_toolbarassist", Type::Bool, false},
         {"ToolTeacher", "AB_toolteacher", Type::Bool, false},
-        {"Relayout", "AB_relayout", Type::Bool, false},
+        {"Relayout", "AB_relayout", Type::Bool, true},
         {"GlassyScan", "glassyscan", Type::Bool, false},
         {"GlassyAnki", "glassyanki", Type::Bool, false},
         {"UseRedesignedScanner", "useRedesignedScanner", Type::Bool, false},
