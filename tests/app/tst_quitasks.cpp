@@ -214,7 +214,7 @@ private slots:
         if (saveable) {
             editInMaker();
         } else {
-            QVERIFY(click(u"section_maker"_s));
+            QVERIFY(m_main->openMaker());
             QTRY_VERIFY(shown(u"quizMakerView"_s));
             typeInto(u"titleField"_s, u"Rivers"_s);
         }
