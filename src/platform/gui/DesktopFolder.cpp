@@ -10,7 +10,7 @@
 
 namespace {
 
-// The XDG data folders, most personal first, with the specification's defaults.
+// The XDG data folders, most personal first, with XDG's defaults where unset.
 QStringList dataFolders()
 {
     QString home = qEnvironmentVariable("XDG_DATA_HOME");
