@@ -339,18 +339,22 @@ void PeerAdvertiser::letInvitationsIn()
         p.shown = true;
         ready.append(p.invitation);
     }
-    if (next >= 0) {
-        if (!m_paceTimer) {
-            m_paceTimer = new QTimer(this);
-            m_paceTimer->setSingleShot(true);
-            connect(m_paceTimer, &QTimer::timeout, this, &PeerAdvertiser::letInvitationsIn);
-        }
-        if (!m_paceTimer->isActive() || m_paceTimer->remainingTime() > next)
-            m_paceTimer->start(int(next));
-    }
+    if (next >= 0)
+        runWithin(m_paceTimer, next, &PeerAdvertiser::letInvitationsIn);
     // Last: an answer given from the signal changes the list.
     for (const PeerInvitation &invitation : std::as_const(ready))
         emit invitationReceived(invitation);
+}
+
+void PeerAdvertiser::runWithin(QTimer *&timer, qint64 ms, void (PeerAdvertiser::*step)())
+{
+    if (!timer) {
+        timer = new QTimer(this);
+        timer->setSingleShot(true);
+        connect(timer, &QTimer::timeout, this, step);
+    }
+    if (!timer->isActive() || timer->remainingTime() > ms)
+        timer->start(int(ms));
 }
 
 PeerAdvertiser::InvitationPace::InvitationPace(int burst, std::chrono::milliseconds refill)
@@ -464,15 +468,8 @@ void PeerAdvertiser::openSeenCodes()
         }
         p.connection->revealCode();
     }
-    if (next >= 0) {
-        if (!m_codeTimer) {
-            m_codeTimer = new QTimer(this);
-            m_codeTimer->setSingleShot(true);
-            connect(m_codeTimer, &QTimer::timeout, this, &PeerAdvertiser::openSeenCodes);
-        }
-        if (!m_codeTimer->isActive() || m_codeTimer->remainingTime() > next)
-            m_codeTimer->start(int(next));
-    }
+    if (next >= 0)
+        runWithin(m_codeTimer, next, &PeerAdvertiser::openSeenCodes);
 }
 
 void PeerAdvertiser::answerBusy(quint64 invitationId)

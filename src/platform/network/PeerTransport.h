@@ -211,6 +211,8 @@ private:
     // of the machine holding the most goes (answered busy), if that machine holds more than this one.
     bool makeRoomFor(const QByteArray &machine);
     void turnAway(PeerConnection *connection);
+    // Runs step on the timer within ms, or sooner if it already would.
+    void runWithin(class QTimer *&timer, qint64 ms, void (PeerAdvertiser::*step)());
     void incoming();
     PeerConnection *roomFor(const QList<PeerConnection *> &open) const;
     void withdraw(PeerConnection *connection);
