@@ -79,13 +79,19 @@ void ClassroomClient::startAdvertising(const QString &displayName)
 
 void ClassroomClient::receiveInvitation(const PeerInvitation &invitation)
 {
+    // Nobody said no to it: the teacher may try again once the screen is free.
     if (m_phase != Phase::idle || m_invitation.isPending()) {
-        m_advertiser->answerInvitation(invitation.id, nullptr);
+        m_advertiser->answerBusy(invitation.id);
         return;
     }
     m_invitation.set(invitation);
-    // The alert shows the code: only now may the host learn it.
-    m_advertiser->showInvitation(invitation.id);
+}
+
+void ClassroomClient::invitationPresented()
+{
+    // The host learns the code only once the student could read it beside the teacher's name.
+    if (m_invitation.isPending() && m_advertiser)
+        m_advertiser->showInvitation(m_invitation.invitation()->id);
 }
 
 void ClassroomClient::acceptInvite()

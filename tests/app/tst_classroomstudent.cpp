@@ -120,9 +120,10 @@ private slots:
                 10000);
             QObject *message = ScreenTest::findNamed(alert, QStringLiteral("alertMessage"));
             QVERIFY(message);
-            // The connection's code, before Join: the teacher's chip shows the same while the invitation waits.
-            const QString code = host.verificationCode(QStringLiteral("Ann"));
-            QVERIFY(!code.isEmpty());
+            // The connection's code, before Join: the teacher's chip shows the same while the invitation waits, from
+            // a second after the alert was drawn.
+            QString code;
+            QTRY_VERIFY(!(code = host.verificationCode(QStringLiteral("Ann"))).isEmpty());
             QCOMPARE(host.nearbyCodes().value(0), code);
             QCOMPARE(message->property("text").toString(),
                 QStringLiteral("<b>Ms Lee</b> invited you to \"Sums\"\n\nCode %1: join only if the teacher's screen "

@@ -25,6 +25,7 @@
 #include <QtEndian>
 
 #include <sodium.h>
+#include <sys/socket.h>
 
 using namespace Qt::StringLiterals;
 
@@ -175,6 +176,8 @@ public:
     }
 
     void write(const QByteArray &raw) { m_socket->write(raw); }
+    // Bytes that arrived and were not read yet.
+    qsizetype unread() const { return m_in.size(); }
 
     // Leaves whatever arrives in the kernel's buffers, as a peer that stopped reading does.
     void stopReading()
@@ -581,6 +584,7 @@ private slots:
         QTest::newRow("accept") << "accept" << true << QList<State>{State::Connecting, State::Connected};
         QTest::newRow("accept, no context") << "accept" << false << QList<State>{State::Connecting, State::Connected};
         QTest::newRow("decline") << "decline" << true << QList<State>{State::Connecting, State::NotConnected};
+        QTest::newRow("busy") << "busy" << true << QList<State>{State::Connecting, State::NotConnected};
         QTest::newRow("time-out") << "none" << true << QList<State>{State::Connecting, State::NotConnected};
     }
 
@@ -593,6 +597,7 @@ private slots:
         QSignalSpy invitations(&p.advertiser, &PeerAdvertiser::invitationReceived);
         QSignalSpy withdrawn(&p.advertiser, &PeerAdvertiser::invitationWithdrawn);
         QSignalSpy hostChanges(&p.hostSession, &PeerSession::peerStateChanged);
+        QSignalSpy failures(&p.hostSession, &PeerSession::invitationFailed);
         QSignalSpy studentChanges(&p.studentSession, &PeerSession::peerStateChanged);
         QVERIFY(p.discover());
         const auto context = withContext ? std::optional<QByteArray>(QByteArray("Unit 3")) : std::nullopt;
@@ -607,7 +612,13 @@ private slots:
             p.advertiser.answerInvitation(invitation.id, &p.studentSession);
         else if (answer == QLatin1String("decline"))
             p.advertiser.answerInvitation(invitation.id, nullptr);
+        else if (answer == QLatin1String("busy"))
+            p.advertiser.answerBusy(invitation.id);
         QTRY_COMPARE(statesOf(hostChanges, p.student), hostStates);
+        // Only busy says why: a refusal is the person's answer, and says nothing more.
+        QCOMPARE(failures.size(), answer == QLatin1String("busy") ? 1 : 0);
+        if (answer == QLatin1String("busy"))
+            QCOMPARE(failures.first().at(1).toString(), PeerSession::busyAnswer());
         if (answer == QLatin1String("accept")) {
             QCOMPARE(p.hostSession.connectedPeers(), QList<PeerId>{p.student});
             QTRY_COMPARE(statesOf(studentChanges, p.host), (QList<State>{State::Connecting, State::Connected}));
@@ -1350,6 +1361,153 @@ private slots:
         QVERIFY(shownAt.first() < 1400);
     }
 
+    // An inviter learns its code only once a person could have read it: a second after a frame with the alert was
+    // presented, or when the person accepts. A relay that invites and hangs up at once, or whose alert was never
+    // drawn, learns nothing.
+    void codeOpensOnlyOnceRead_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<bool>("learned");
+        QTest::newRow("never drawn") << "hidden" << false;
+        QTest::newRow("drawn, the relay hangs up at once") << "hang up" << false;
+        QTest::newRow("drawn and kept a second") << "drawn" << true;
+        QTest::newRow("accepted before the second is up") << "accept" << true;
+    }
+    void codeOpensOnlyOnceRead()
+    {
+        QFETCH(QString, screen);
+        QFETCH(bool, learned);
+        Pair p;
+        QVERIFY(p.discover());
+        // Accepting gives the code at once, however long reading would take.
+        if (screen == u"accept")
+            p.advertiser.setCodePace(1h, 3, 30s);
+        ProvenPeer relay;
+        QVERIFY(relay.connect(machine(0), advertisedPort(p.student)));
+        QSignalSpy invitations(&p.advertiser, &PeerAdvertiser::invitationReceived);
+        QElapsedTimer sinceDrawn;
+        connect(&p.advertiser, &PeerAdvertiser::invitationReceived, this, [&](const PeerInvitation &invitation) {
+            if (screen == u"hidden")
+                return;
+            p.advertiser.showInvitation(invitation.id);
+            sinceDrawn.start();
+            if (screen == u"accept")
+                p.advertiser.answerInvitation(invitation.id, &p.studentSession);
+        });
+        relay.invite(QStringLiteral("Ms Lee"));
+        QTRY_COMPARE(invitations.size(), 1);
+        if (screen == u"hang up") {
+            // It stops sending but keeps reading, for an opening sent as the alert came up.
+            QVERIFY(::shutdown(int(relay.socket->socketDescriptor()), SHUT_WR) == 0);
+        } else if (screen == u"drawn") {
+            QTest::qWait(500);
+            QCOMPARE(relay.raw->unread(), 0);
+        }
+        if (!learned) {
+            QTest::qWait(2500);
+            QCOMPARE(relay.raw->unread(), 0);
+            return;
+        }
+        const auto opening = relay.raw->read();
+        QVERIFY(opening);
+        QCOMPARE(opening->kind, PeerWire::Kind::CodeOpening);
+        if (screen == u"drawn")
+            QVERIFY2(sinceDrawn.elapsed() >= 1000, qPrintable(QString::number(sinceDrawn.elapsed())));
+    }
+
+    // Codes for devices not known go out at one pace over every name and machine: a relay dialling from fresh
+    // names and addresses learns no more codes for all its alerts drawn. A known device is not held back.
+    void codesArePacedOverAllMachines()
+    {
+        Pair p;
+        QVERIFY(p.discover());
+        p.advertiser.setCodePace(0ms, 2, 1h);
+        const quint16 port = advertisedPort(p.student);
+        std::vector<std::unique_ptr<ProvenPeer>> relays;
+        QSignalSpy invitations(&p.advertiser, &PeerAdvertiser::invitationReceived);
+        connect(&p.advertiser, &PeerAdvertiser::invitationReceived, this,
+            [&](const PeerInvitation &invitation) { p.advertiser.showInvitation(invitation.id); });
+        for (int i = 0; i < 5; ++i) {
+            relays.push_back(std::make_unique<ProvenPeer>());
+            QVERIFY(relays.back()->connect(machine(i), port));
+            relays.back()->invite(QStringLiteral("Pupil %1").arg(i));
+        }
+        QTRY_COMPARE(invitations.size(), 5);
+        const auto opened = [&] {
+            return std::count_if(relays.begin(), relays.end(), [](const auto &r) { return r->raw->unread() > 0; });
+        };
+        QTRY_COMPARE(opened(), 2);
+        QTest::qWait(1500);
+        QCOMPARE(opened(), 2);
+        for (const auto &relay : relays) {
+            if (relay->raw->unread() > 0)
+                QCOMPARE(relay->raw->read()->kind, PeerWire::Kind::CodeOpening);
+        }
+        ProvenPeer known;
+        QVERIFY(known.connect(machine(5), port));
+        p.advertiser.setKnownKeys({known.raw->identity.publicKey()});
+        known.invite(QStringLiteral("Ms Lee"));
+        const auto opening = known.raw->read();
+        QVERIFY(opening);
+        QCOMPARE(opening->kind, PeerWire::Kind::CodeOpening);
+    }
+
+    // Other machines fill the queue of unanswered invitations (16 names from 2 machines) or use the teacher's name
+    // first (4 machines as "Ms Lee"), their invitations left unanswered; the teacher's first invitation, from a
+    // device new to the student, still reaches the screen at once, ten times out of ten.
+    void firstInvitationReachesTheScreen_data()
+    {
+        QTest::addColumn<int>("machines");
+        QTest::addColumn<int>("perMachine");
+        QTest::addColumn<bool>("teachersName");
+        QTest::newRow("16 names from 2 machines") << 2 << 8 << false;
+        QTest::newRow("4 machines as Ms Lee") << 4 << 1 << true;
+    }
+    void firstInvitationReachesTheScreen()
+    {
+        QFETCH(int, machines);
+        QFETCH(int, perMachine);
+        QFETCH(bool, teachersName);
+        int shown = 0;
+        for (int round = 0; round < 10; ++round) {
+            Pair p(QStringLiteral("Ms Lee"), QStringLiteral("Ann"));
+            QVERIFY(p.discover());
+            p.advertiser.setInvitationPace(3, 30s);
+            const quint16 port = advertisedPort(p.student);
+            QSignalSpy invitations(&p.advertiser, &PeerAdvertiser::invitationReceived);
+            std::vector<std::unique_ptr<ProvenPeer>> others;
+            for (int m = 0; m < machines; ++m) {
+                for (int i = 0; i < perMachine; ++i) {
+                    others.push_back(std::make_unique<ProvenPeer>());
+                    QVERIFY(others.back()->connect(machine(m), port));
+                    others.back()->invite(teachersName ? QStringLiteral("Ms Lee") : QStringLiteral("Pupil %1").arg(m * perMachine + i));
+                }
+            }
+            // Three of each machine's come out at once; the rest wait their turn, holding their places.
+            QTRY_COMPARE(invitations.size(), std::min(3, perMachine) * machines);
+            QTest::qWait(300);
+            QSignalSpy failures(&p.hostSession, &PeerSession::invitationFailed);
+            p.browser.invitePeer(p.found, &p.hostSession, QByteArray("Unit 3"), 30s);
+            if (QTest::qWaitFor([&] {
+                    return std::any_of(invitations.begin(), invitations.end(), [&](const QList<QVariant> &args) {
+                        return args.at(0).value<PeerInvitation>().peer == p.host;
+                    });
+                }, 10000))
+                ++shown;
+            QCOMPARE(failures.size(), 0);
+            if (!teachersName) {
+                // The queue was full: the newest waiting one of a machine holding the most made room, told busy.
+                QTRY_COMPARE(std::count_if(others.begin(), others.end(), [](const auto &o) { return o->raw->unread() > 0; }), 1);
+                for (const auto &other : others) {
+                    if (other->raw->unread() > 0)
+                        QCOMPARE(other->raw->read()->kind, PeerWire::Kind::Busy);
+                }
+            }
+        }
+        qInfo("the teacher's first invitation shown %d of 10", shown);
+        QCOMPARE(shown, 10);
+    }
+
     void silentProvenPeerIsClosed()
     {
         Pair p;
@@ -1435,11 +1593,11 @@ private slots:
     {
         QTest::addColumn<bool>("known");
         QTest::newRow("known key: waits") << true;
-        QTest::newRow("unknown key: declined") << false;
+        QTest::newRow("unknown key: busy") << false;
     }
 
-    // As many unanswered invitations as the advertiser keeps, then one more: declined at once, unless the user
-    // knows the inviter's key.
+    // As many unanswered invitations as the advertiser keeps, each shown, then one more: busy at once (never
+    // declined: nobody said no), unless the user knows the inviter's key.
     void knownDeviceInvitesBesideAFullQueue()
     {
         QFETCH(bool, known);
@@ -1466,6 +1624,9 @@ private slots:
             QCOMPARE(invitations.last().at(0).value<PeerInvitation>().peer.displayName(), QStringLiteral("Late"));
             QVERIFY(late.isConnected());
         } else {
+            const auto answer = late.raw->read();
+            QVERIFY(answer);
+            QCOMPARE(answer->kind, PeerWire::Kind::Busy);
             QTRY_VERIFY(!late.isConnected());
             QCOMPARE(invitations.size(), queued);
         }
@@ -1993,6 +2154,7 @@ private slots:
         PeerAdvertiser relayAdvertiser(relayAsStudent, {}, relayType);
         relayAdvertiser.setIdentity(relayKey);
         relayAdvertiser.setInvitationPace(1000, std::chrono::milliseconds(0));
+        relayAdvertiser.setCodePace(0ms, 1000, 0ms);
         QSignalSpy atRelay(&relayAdvertiser, &PeerAdvertiser::invitationReceived);
         relayAdvertiser.start();
         PeerBrowser relayBrowser(relayAsHost, studentType);

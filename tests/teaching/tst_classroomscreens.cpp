@@ -311,15 +311,23 @@ private slots:
         client.startAdvertising(QStringLiteral("Ann"));
         QTRY_VERIFY_WITH_TIMEOUT(host->nearby().contains(QStringLiteral("Ann")), 10000);
         QTRY_VERIFY(!teacher.visibleItem(QStringLiteral("lookingForStudents")));
+        // Her invitation alert, in a window of its own: the application's keeps the class cover there too.
+        auto alerts = std::make_unique<ScreenTest::Screen>("import Lumoret.Teaching",
+            "id: win\nproperty ClassroomClient client\nClassroomStudentSheets { classroom: win.client }",
+            QSize(420, 700), QVariantMap{{QStringLiteral("client"), QVariant::fromValue(&client)}});
+        QVERIFY(alerts->window);
         host->invite(QStringLiteral("Ann"));
         QTRY_VERIFY_WITH_TIMEOUT(client.invitation()->isPending(), 10000);
         QCOMPARE(host->nearbyLabel(QStringLiteral("Ann")), QStringLiteral("\u2026 Ann"));
-        // Before Ann joins, her chip shows the code her invitation alert shows.
+        // Before Ann joins, her chip shows the code her invitation alert shows: her screen tells the host once a
+        // frame with the alert was drawn, and the code follows a second later.
+        QTRY_VERIFY(alerts->visibleItem(QStringLiteral("alertMessage")));
         QTRY_VERIFY(teacher.visibleItem(QStringLiteral("nearbyCode")));
         const QString early = shownText(teacher.visibleItem(QStringLiteral("nearbyCode")));
         QVERIFY(QRegularExpression(QStringLiteral("^Code \\d{3} \\d{3}$")).match(early).hasMatch());
         QVERIFY2(client.invitation()->codeLine().startsWith(early), qPrintable(early));
         client.acceptInvite();
+        alerts.reset();
         QCOMPARE(ScreenAwake::shared().holderCount(), 2);
         QTRY_COMPARE_WITH_TIMEOUT(phaseButton->property("text").toString(), QStringLiteral("Start (1 joined)"), 10000);
         QCOMPARE(host->nearbyLabel(QStringLiteral("Ann")), QStringLiteral("\u2713 Ann"));

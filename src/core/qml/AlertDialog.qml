@@ -70,11 +70,34 @@ Dialog {
         control: alert.focusedButton
     }
 
+    // A frame holding the whole alert reached the screen, once per opening: what it says could be read from here.
+    signal presented()
+    property bool awaitingFrame: false
+    // The window's scene graph may render on a thread of its own: its frames are counted on the alert's.
+    property Connections frameWatch: Connections {
+        target: messageLabel.Window.window
+        enabled: alert.awaitingFrame
+        function onFrameSwapped() {
+            if (!alert.awaitingFrame || !alert.visible)
+                return
+            alert.awaitingFrame = false
+            alert.presented()
+        }
+    }
+
     modal: true
     // The alert takes the keyboard when it shows, so its keys work without a click or Tab first: on the
     // default button, marked, when there is one.
     focus: true
-    onOpened: if (defaultButton) defaultButton.forceActiveFocus(Qt.TabFocusReason)
+    onOpened: {
+        if (defaultButton)
+            defaultButton.forceActiveFocus(Qt.TabFocusReason)
+        // Opened once its entry transition ended: the next frame drawn holds it at full strength.
+        awaitingFrame = true
+        if (messageLabel.Window.window)
+            messageLabel.Window.window.update()
+    }
+    onAboutToHide: awaitingFrame = false
     Overlay.modal: ModalDim {}
     parent: Overlay.overlay
     anchors.centerIn: parent

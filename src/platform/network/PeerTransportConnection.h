@@ -124,9 +124,10 @@ public:
     // The code both sides show for this connection: the listener's once secured(), the dialer's once the listener
     // opened its part (codeKnown()); empty before.
     QString verificationCode() const;
-    // A listener showing the dialer's invitation to a person: opens its part of the code, so the dialer knows the
-    // code too. Each code a dialer learns so costs an invitation a person saw. Once; a dialer's call does nothing.
+    // A listener whose person could read the dialer's invitation: opens its part of the code, so the dialer knows
+    // the code too. Each code a dialer learns so costs an invitation a person saw. Once; a dialer's call does nothing.
     void revealCode();
+    bool codeRevealed() const { return m_revealed; }
 
 signals:
     void secured();
