@@ -30,6 +30,7 @@ Page {
         TabButton { text: "Quiz" } // fault
     }
     ColorDialog { id: chooser } // fault
+    ComboBox { model: ["a", "b"] } // fault
 
     // Fills, borders and readable tints pass.
     Rectangle { color: Material.accent; border.color: AppTheme.accent }
