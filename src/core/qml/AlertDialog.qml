@@ -121,9 +121,9 @@ Dialog {
 
     // A focused button takes Space itself; Return, Enter and Escape come up to here.
     footer: DialogButtonBox {
+        id: box
         // The style draws the buttons in the bare accent, lost on a light or a dark one.
         Material.foreground: AppTheme.readableTint(Material.accent, Material.theme === Material.Dark)
-        id: box
         alignment: Qt.AlignRight
         Keys.onReturnPressed: alert.pressDefault()
         Keys.onEnterPressed: alert.pressDefault()
