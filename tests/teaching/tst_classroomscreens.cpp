@@ -1,3 +1,4 @@
+#include "AppTheme.h"
 #include "ClassroomClient.h"
 #include "ClassroomHost.h"
 #include "ScreenAwake.h"
@@ -1027,7 +1028,9 @@ private slots:
             QTRY_COMPARE(tileColors(teacher.window->contentItem()).size(),
                 host->shownQuestion()->choicesModel()->rowCount());
             const QStringList colours = tileColors(teacher.window->contentItem());
-            const QStringList turn{"#ff3b30", "#007aff", "#ff9500", "#34c759", "#ff3b30"};
+            QStringList turn;
+            for (const char *tile : {"tileRed", "tileBlue", "tileOrange", "tileGreen", "tileRed"})
+                turn << AppTheme::shared().property(tile).value<QColor>().name();
             QCOMPARE(colours, turn.mid(0, colours.size()));
             click(teacher.window, phaseButton); // End question
             QTRY_COMPARE(host->phase(), ClassroomHost::Phase::reveal);

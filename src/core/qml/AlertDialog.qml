@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Lumoret.Core
+import Lumoret.Platform
 
 // A small centred alert: title, message, buttons given by the user of it. Return and Enter press the focused
 // button, else the default one; Escape presses the cancelling one, else closes as a reject. A button that
@@ -144,6 +145,8 @@ Dialog {
     // A focused button takes Space itself; Return, Enter and Escape come up to here.
     footer: DialogButtonBox {
         id: box
+        // The style draws the buttons in the bare accent, lost on a light or a dark one.
+        Material.foreground: AppTheme.readableTint(Material.accent, Material.theme === Material.Dark)
         alignment: Qt.AlignRight
         Keys.onReturnPressed: alert.pressDefault()
         Keys.onEnterPressed: alert.pressDefault()

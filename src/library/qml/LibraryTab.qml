@@ -260,7 +260,7 @@ Page {
                     text: library.state.folderTitle
                     textFormat: Text.PlainText
                     verticalAlignment: Text.AlignVCenter
-                    color: library.Material.accent
+                    color: AppTheme.readableTint(library.Material.accent, library.Material.theme === Material.Dark)
                 }
                 SymbolIcon {
                     anchors.left: parent.left
@@ -268,7 +268,7 @@ Page {
                     anchors.verticalCenter: parent.verticalCenter
                     symbol: "chevron.left"
                     size: 20
-                    color: library.Material.accent
+                    color: AppTheme.readableTint(library.Material.accent, library.Material.theme === Material.Dark)
                 }
                 onClicked: library.state.goBack()
             }

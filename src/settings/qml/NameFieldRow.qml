@@ -33,7 +33,7 @@ Control {
                 Layout.preferredWidth: 24
                 symbol: row.icon
                 size: 20
-                color: row.Material.accent
+                color: AppTheme.readableTint(row.Material.accent, row.Material.theme === Material.Dark)
             }
             Label {
                 Layout.fillWidth: true

@@ -6,6 +6,7 @@ import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Lumoret.Core
 import Lumoret.Settings
+import Lumoret.Platform
 
 // One onboarding page: its symbol, title, optional message and rows, centred in the height when short and
 // scrolling when long.
@@ -78,7 +79,7 @@ Item {
                 Layout.alignment: Qt.AlignHCenter
                 symbol: page.icon
                 size: page.itemCount > 0 ? 44 : 64
-                color: page.Material.accent
+                color: AppTheme.readableTint(page.Material.accent, page.Material.theme === Material.Dark)
             }
             Label {
                 objectName: "welcomePageTitle"
