@@ -240,8 +240,8 @@ bool ContentView::opened(const QString &path, bool loaded)
 
 void ContentView::openStudy(const QString &path)
 {
-    Analytics::shared().track(QStringLiteral("study_open"),
-                              {{QStringLiteral("flashcards"), m_prefs.flag(QString::fromLatin1(PlayerKeys::StudyFlashcards))}});
+    const bool flashcards = m_prefs.flag(QString::fromLatin1(PlayerKeys::StudyFlashcards));
+    Analytics::shared().track(QStringLiteral("study_open"), {{QStringLiteral("flashcards"), flashcards}});
     load(path);
     setActiveMode(QStringLiteral("study"));
 }

@@ -20,17 +20,17 @@ qint64 saturatingAdd(qint64 a, qint64 b)
 // How the preferences store reads a stored value as a Boolean.
 bool storedAsBool(const Preferences &prefs, const QString &key)
 {
-    // The value is there: typeOf() says of which type.
-    switch (prefs.typeOf(key)) {
-    case Preferences::Type::Bool: return *prefs.boolValue(key);
-    case Preferences::Type::Int: return *prefs.intValue(key) != 0;
-    case Preferences::Type::Double: return *prefs.doubleValue(key) != 0;
-    case Preferences::Type::Text: {
-        const QString text = prefs.textValue(key)->trimmed().toLower();
+    if (const std::optional<bool> flag = prefs.boolValue(key))
+        return *flag;
+    if (const std::optional<qint64> number = prefs.intValue(key))
+        return *number != 0;
+    if (const std::optional<double> number = prefs.doubleValue(key))
+        return *number != 0;
+    if (const std::optional<QString> stored = prefs.textValue(key)) {
+        const QString text = stored->trimmed().toLower();
         return text == QLatin1String("true") || text == QLatin1String("yes") || text.toLongLong() != 0;
     }
-    default: return false;
-    }
+    return false;
 }
 
 } // namespace

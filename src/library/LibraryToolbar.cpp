@@ -54,8 +54,7 @@ bool LibraryToolbar::showStatsButton() const
 bool LibraryToolbar::showImportButton() const
 {
     // The plain borderless button; the glass variant exists only on the newer look.
-    return !toolbarReduced() && relayout(m_prefs) && flag(LibraryKeys::Apkg)
-           && !flag(ABFlags::GlassyScan);
+    return !toolbarReduced() && relayout(m_prefs) && flag(LibraryKeys::Apkg) && !flag(ABFlags::GlassyScan);
 }
 
 bool LibraryToolbar::showsRefreshButton() const

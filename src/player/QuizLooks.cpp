@@ -35,8 +35,7 @@ bool QuizLooks::showTeacherAnswers() const
 
 bool QuizLooks::showLibraryBackground() const
 {
-    return m_prefs.text(LibraryBackgroundKey) != QLatin1String("none")
-           && m_prefs.flag(QuizBackgroundFlagKey);
+    return m_prefs.text(LibraryBackgroundKey) != QLatin1String("none") && m_prefs.flag(QuizBackgroundFlagKey);
 }
 
 QString QuizLooks::submitTitle() const
