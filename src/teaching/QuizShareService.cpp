@@ -124,7 +124,7 @@ QString QuizShareService::shareName()
     const Preferences &prefs = Preferences::shared();
     if (isTeacherMode())
         return ClassroomHost::teacherName(prefs);
-    return prefs.textOr(QLatin1String(TeachingKeys::ShareDisplayName), QString()).trimmed();
+    return prefs.text(QLatin1String(TeachingKeys::ShareDisplayName)).trimmed();
 }
 
 bool QuizShareService::isTeacherMode()

@@ -96,7 +96,7 @@ private slots:
                 QTest::keyClick(settings, *key);
         };
         type("nameField", "Room");
-        QTRY_COMPARE(Preferences::shared().textOr(QStringLiteral("shareDisplayName"), QString()), QStringLiteral("Room"));
+        QTRY_COMPARE(Preferences::shared().textValue(QStringLiteral("shareDisplayName")), QStringLiteral("Room"));
         QTRY_COMPARE(ClassroomClient::shared().advertisedName(), QStringLiteral("Room"));
         // Then, a Tab further down, the name under Live Class.
         QTest::keyClick(settings, Qt::Key_Tab);
@@ -367,7 +367,7 @@ private slots:
         }
         QVERIFY(named);
         QTRY_VERIFY(main.popupGone(QStringLiteral("welcomeCover")));
-        QCOMPARE(Preferences::shared().textOr(QStringLiteral("displayName"), QString()), QString());
+        QCOMPARE(Preferences::shared().text(QStringLiteral("displayName")), QString());
 
         const QString quizPath = m_dir.filePath(QStringLiteral("Sums for two.lumoret"));
         QFile quiz(quizPath);

@@ -43,7 +43,7 @@ private slots:
         QQuickItem *button = screen.find("welcomeButton");
         QCOMPARE(screen.find("welcomePageTitle")->property("text").toString(), QStringLiteral("Welcome to Lumoret"));
         // Not yet on screen: the stored "normal" stays.
-        QCOMPARE(prefs().textOr(QStringLiteral("libraryMode"), {}), QStringLiteral("normal"));
+        QCOMPARE(prefs().textValue(QStringLiteral("libraryMode")), QStringLiteral("normal"));
 
         QStringList labels;
         for (int page = 0; page < 4; ++page) {
@@ -55,14 +55,14 @@ private slots:
             if (page == 1) {
                 // The style page: the picker rewrites "normal" as it comes on screen, its caption is
                 // projects'; the preview follows the stored mode.
-                QTRY_COMPARE(prefs().textOr(QStringLiteral("libraryMode"), {}), QStringLiteral("projects"));
+                QTRY_COMPARE(prefs().textValue(QStringLiteral("libraryMode")), QStringLiteral("projects"));
                 QQuickItem *caption = screen.visibleItem(QStringLiteral("onboardingModeCaption"));
                 QVERIFY(caption);
                 QTRY_COMPARE(caption->property("text").toString(),
                              QStringLiteral("Create quizzes and group them with Documents or Folders."));
                 QVERIFY(!screen.visibleItem(QStringLiteral("segment_normal")));
                 click(screen, screen.visibleItem(QStringLiteral("segment_teacher")));
-                QCOMPARE(prefs().textOr(QStringLiteral("libraryMode"), {}), QStringLiteral("teacher"));
+                QCOMPARE(prefs().textValue(QStringLiteral("libraryMode")), QStringLiteral("teacher"));
                 QTRY_VERIFY(screen.visibleItem(QStringLiteral("previewTab_Web Builder")));
                 QVERIFY(!screen.visibleItem(QStringLiteral("previewLargeTitle")));
                 click(screen, screen.visibleItem(QStringLiteral("segment_simple")));
@@ -82,7 +82,7 @@ private slots:
         name->forceActiveFocus();
         for (char c : QByteArray(" Ana "))
             QTest::keyClick(screen.window, c);
-        QCOMPARE(prefs().textOr(QStringLiteral("shareDisplayName"), {}), QStringLiteral(" Ana "));
+        QCOMPARE(prefs().textValue(QStringLiteral("shareDisplayName")), QStringLiteral(" Ana "));
         click(screen, screen.visibleItem(QStringLiteral("multiKeySwitch")));
         QCOMPARE(prefs().boolValue(QStringLiteral("studyflashcards")), std::optional<bool>(true));
         QCOMPARE(prefs().boolValue(QStringLiteral("apkg")), std::optional<bool>(true));
@@ -137,11 +137,11 @@ private slots:
         for (const char *mode : {"simple", "normal", "projects", "clean", "teacher"})
             QVERIFY2(screen.visibleItem(QStringLiteral("styleRow_") + QLatin1String(mode)), mode);
         QVERIFY(screen.find("styleRow_projects")->property("selected").toBool());
-        QCOMPARE(prefs().textOr(QStringLiteral("libraryMode"), {}), QStringLiteral("odd"));
+        QCOMPARE(prefs().textValue(QStringLiteral("libraryMode")), QStringLiteral("odd"));
         click(screen, screen.find("styleRow_normal"));
-        QCOMPARE(prefs().textOr(QStringLiteral("libraryMode"), {}), QStringLiteral("normal"));
+        QCOMPARE(prefs().textValue(QStringLiteral("libraryMode")), QStringLiteral("normal"));
         click(screen, screen.find("styleRow_clean"));
-        QCOMPARE(prefs().textOr(QStringLiteral("libraryMode"), {}), QStringLiteral("clean"));
+        QCOMPARE(prefs().textValue(QStringLiteral("libraryMode")), QStringLiteral("clean"));
         QTRY_VERIFY(screen.find("styleRow_clean")->property("selected").toBool());
         QVERIFY(!screen.find("styleRow_normal")->property("selected").toBool());
         click(screen, button);

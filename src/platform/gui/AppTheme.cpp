@@ -75,7 +75,7 @@ AppTheme::AppTheme(QObject *parent)
 
 void AppTheme::refresh()
 {
-    const QColor next = AccentColor::resolve(Preferences::shared().textOr(accentKey, QStringLiteral("system")));
+    const QColor next = AccentColor::resolve(Preferences::shared().text(accentKey));
     if (next != m_accent) {
         m_accent = next;
         emit accentChanged();
