@@ -191,7 +191,10 @@ private:
     };
     void letInvitationsIn();
     void incoming();
-    PeerConnection *roomFor(const QList<PeerConnection *> &open) const;
+    PeerConnection *roomFor(const QList<PeerConnection *> &open, const QByteArray &newcomer,
+        const QHash<QByteArray, int> &held, qint64 now) const;
+    // The connection invited (lost false) or ended without inviting (lost true, counted against its machine).
+    void settle(PeerConnection *connection, bool lost);
     void withdraw(PeerConnection *connection);
     bool isWaiting(PeerConnection *connection) const;
 
@@ -203,6 +206,9 @@ private:
     std::unique_ptr<PeerDiscovery> m_discovery;
     QList<Pending> m_pending;
     QSet<QByteArray> m_knownKeys;
+    std::unique_ptr<class PeerRoom> m_room;
+    QElapsedTimer m_roomClock;
+    QHash<PeerConnection *, QByteArray> m_uninvited; // their machines
     // Per key, at most burst let through at once, then one per refill: each key holds the time its bucket is
     // full again, less what it has left.
     class InvitationPace
