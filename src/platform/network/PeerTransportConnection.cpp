@@ -435,19 +435,21 @@ qsizetype PeerRoom::choose(const QByteArray &newcomer, const QList<Held> &candid
     // Weighed once per machine: this runs for every connection taken while full, so a flood's cost stays linear.
     QHash<QByteArray, qint64> weights;
     qsizetype best = -1;
-    std::tuple<qint64, int, bool> bestRank;
+    std::tuple<bool, qint64, int, bool> bestRank;
     for (qsizetype i = 0; i < candidates.size(); ++i) { // oldest first: a tie keeps the older
         const Held &c = candidates.at(i);
         auto w = weights.find(c.machine);
         if (w == weights.end())
             w = weights.insert(c.machine, weight(c.machine, held, nowMs));
-        const bool shakingHands = !c.silent && nowMs - c.openedMs < PeerLimits::HandshakeGraceMs;
-        if (shakingHands && *w < mine + 2)
+        const bool shielded = !c.silent && nowMs - c.openedMs < PeerLimits::HandshakeGraceMs && *w < mine + 2;
+        // A newcomer of weight 0 may be an inviter's first try, as every address is once: it closes even a shielded
+        // one rather than be refused, the last in this order. Any other is refused rather than close one.
+        if (shielded && mine > 0)
             continue;
         // Then silent ones, proven ones that did not invite (an inviter invites the moment its key is proven),
         // the rest; of those, one not signed in yet before one a turn away from proving its key.
         const int tier = c.silent ? 0 : c.proven ? 1 : 2;
-        const std::tuple<qint64, int, bool> rank{-*w, tier, c.signedIn};
+        const std::tuple<bool, qint64, int, bool> rank{shielded, -*w, tier, c.signedIn};
         if (best < 0 || rank < bestRank) {
             best = i;
             bestRank = rank;
