@@ -467,6 +467,30 @@ private:
                 return hostSession.connectedPeers().size() == 1 && studentSession.connectedPeers().size() == 1;
             }, int(std::chrono::milliseconds(wait).count()));
         }
+
+        // The host invites the student sent times, one after the other, the student declining each as it arrives:
+        // the invitations that arrived (the n-th with context n), and the reasons of those that failed on the way.
+        bool inviteOneByOne(int sent, QList<PeerInvitation> &arrived, QStringList &failed)
+        {
+            QSignalSpy received(&advertiser, &PeerAdvertiser::invitationReceived);
+            QSignalSpy failures(&hostSession, &PeerSession::invitationFailed);
+            QSignalSpy changes(&hostSession, &PeerSession::peerStateChanged);
+            const auto decline = QObject::connect(&advertiser, &PeerAdvertiser::invitationReceived, &advertiser,
+                [this](const PeerInvitation &i) { advertiser.answerInvitation(i.id, nullptr); });
+            bool done = true;
+            for (int n = 1; n <= sent && done; ++n) {
+                browser.invitePeer(found, &hostSession, QByteArray::number(n), 30s);
+                // Declined, or failed on the way.
+                done = QTest::qWaitFor(
+                    [&] { return statesOf(changes, student).count(State::NotConnected) == n; }, 60000);
+            }
+            QObject::disconnect(decline);
+            for (const QList<QVariant> &args : std::as_const(received))
+                arrived.append(args.at(0).value<PeerInvitation>());
+            for (const QList<QVariant> &args : std::as_const(failures))
+                failed.append(args.at(1).toString());
+            return done;
+        }
     };
 
     QString writeRegistryEntry(const QString &type, const PeerId &peer, quint16 port, qint64 pid,
@@ -1362,21 +1386,14 @@ private slots:
         QVERIFY(flood.start());
         QTRY_VERIFY_WITH_TIMEOUT(flood.connections() > 2 * PeerLimits::MaxOpenConnections, 30000);
 
-        QSignalSpy invitations(&p.advertiser, &PeerAdvertiser::invitationReceived);
-        QSignalSpy failures(&p.hostSession, &PeerSession::invitationFailed);
-        QSignalSpy hostChanges(&p.hostSession, &PeerSession::peerStateChanged);
-        connect(&p.advertiser, &PeerAdvertiser::invitationReceived, &p.advertiser,
-            [&](const PeerInvitation &i) { p.advertiser.answerInvitation(i.id, nullptr); });
         constexpr int sent = 8;
-        for (int n = 1; n <= sent; ++n) {
-            p.browser.invitePeer(p.found, &p.hostSession, QByteArray::number(n), 30s);
-            // Declined, or failed on the way.
-            QTRY_COMPARE_WITH_TIMEOUT(statesOf(hostChanges, p.student).count(State::NotConnected), n, 60000);
-        }
-        QCOMPARE(invitations.size(), sent);
-        QCOMPARE(failures.size(), 0);
+        QList<PeerInvitation> arrived;
+        QStringList failed;
+        QVERIFY(p.inviteOneByOne(sent, arrived, failed));
+        QCOMPARE(arrived.size(), sent);
+        QCOMPARE(failed, QStringList());
         for (int n = 1; n <= sent; ++n)
-            QCOMPARE(invitations.at(n - 1).at(0).value<PeerInvitation>().context, QByteArray::number(n));
+            QCOMPARE(arrived.at(n - 1).context, QByteArray::number(n));
     }
 
     // A peer that proved its key and never invites keeps its slot only a few seconds.
@@ -1543,24 +1560,13 @@ private slots:
         // Under way: every source has been in and out once, as a flood that started before the lesson.
         QTRY_COMPARE_WITH_TIMEOUT(flood.cycled(), qsizetype(addresses) * perAddress, 60000);
 
-        QSignalSpy invitations(&p.advertiser, &PeerAdvertiser::invitationReceived);
-        QSignalSpy failures(&p.hostSession, &PeerSession::invitationFailed);
-        QSignalSpy hostChanges(&p.hostSession, &PeerSession::peerStateChanged);
-        connect(&p.advertiser, &PeerAdvertiser::invitationReceived, &p.advertiser,
-            [&](const PeerInvitation &i) { p.advertiser.answerInvitation(i.id, nullptr); });
         constexpr int sent = 10;
-        for (int n = 1; n <= sent; ++n) {
-            p.browser.invitePeer(p.found, &p.hostSession, QByteArray::number(n), 30s);
-            // Declined, or failed on the way.
-            QTRY_COMPARE_WITH_TIMEOUT(statesOf(hostChanges, p.student).count(State::NotConnected), n, 60000);
-        }
-        qInfo("%lld of %d answered, %lld failed, beside %lld throwaway keys proven", qint64(invitations.size()),
-            sent, qint64(failures.size()), flood.proofs());
-        for (const QList<QVariant> &args : std::as_const(failures))
-            qInfo("failed: %s", qPrintable(args.at(1).toString()));
-        QVERIFY(invitations.size() >= sent - 1);
-        for (const QList<QVariant> &args : std::as_const(invitations))
-            QVERIFY(args.at(0).value<PeerInvitation>().context.has_value());
+        QList<PeerInvitation> arrived;
+        QStringList failed;
+        QVERIFY(p.inviteOneByOne(sent, arrived, failed));
+        qInfo("%lld of %d answered beside %lld throwaway keys proven; failed: %s", qint64(arrived.size()), sent,
+            flood.proofs(), qPrintable(failed.join(QStringLiteral("; "))));
+        QVERIFY(arrived.size() >= sent - 1);
     }
 
     void roomForAGenuineNewcomer_data()

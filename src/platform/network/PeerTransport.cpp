@@ -315,8 +315,9 @@ PeerConnection *PeerAdvertiser::roomFor(const QList<PeerConnection *> &open, con
         if (!c->isOpen() || isWaiting(c))
             continue;
         idle.append(c);
-        candidates.append({PeerConnection::machineOf(c->peerAddress()), now - c->age(), !c->introduced() && c->hadTimeToSayHello(),
-            c->isSecure(), c->signedIn()});
+        const bool silent = !c->introduced() && c->hadTimeToSayHello();
+        candidates.append(
+            {PeerConnection::machineOf(c->peerAddress()), now - c->age(), silent, c->isSecure(), c->signedIn()});
     }
     const qsizetype chosen = m_room->choose(newcomer, candidates, held, now);
     return chosen < 0 ? nullptr : idle.at(chosen);

@@ -414,7 +414,8 @@ qint64 PeerRoom::weight(const QByteArray &machine, const QHash<QByteArray, int> 
 void PeerRoom::lost(const QByteArray &machine, qint64 nowMs)
 {
     if (m_losses.size() >= PeerLimits::MaxRememberedAddresses && !m_losses.contains(machine)) {
-        m_losses.removeIf([nowMs](const auto &entry) { return nowMs - entry.value().lastMs >= PeerLimits::LossMemoryMs; });
+        m_losses.removeIf(
+            [nowMs](const auto &entry) { return nowMs - entry.value().lastMs >= PeerLimits::LossMemoryMs; });
         while (m_losses.size() >= PeerLimits::MaxRememberedAddresses) {
             const auto oldest = std::min_element(m_losses.begin(), m_losses.end(),
                 [](const Losses &a, const Losses &b) { return a.lastMs < b.lastMs; });

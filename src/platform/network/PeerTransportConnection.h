@@ -56,8 +56,8 @@ constexpr int ProvenInviteWaitMs = 3000;
 // fe80::/64, and the peers of one network share its prefix.
 constexpr int MaxConnectionsPerAddress = 8;
 // A connection this young is still in its handshake: a newcomer may close it only when the newcomer's address
-// weighs at least two less (PeerRoom). A genuine inviter proves its key and invites in a few round trips, well
-// within it even on a loaded machine.
+// weighs at least two less, or nothing (PeerRoom). A genuine inviter proves its key and invites in a few round
+// trips, well within it even on a loaded machine.
 constexpr int HandshakeGraceMs = 2000;
 // How long an address's connections that ended without inviting (or were refused) count against it, and how many
 // addresses are remembered: a flood from more addresses than that forgets the oldest.
@@ -77,9 +77,10 @@ constexpr int ListenBacklog = 4 * MaxOpenConnections;
 // lately without inviting (closed, dropped, or refused itself), so one that keeps coming back and never invites
 // weighs more with each try, while an inviter's connections leave with an invitation and weigh nothing after.
 // Heaviest first, so the address (machine) holding or wasting most slots yields first; a connection still in its
-// handshake (HandshakeGraceMs) yields only to a newcomer at least two lighter, so a swap never just trades places
-// and a newcomer of a busier address is refused rather than closing it. Times are in ms of the caller's clock.
-// Internal to PeerTransport.
+// handshake (HandshakeGraceMs) yields only to a newcomer at least two lighter, so a flood that comes back after
+// each loss cannot trade places with an inviter mid-handshake, and is refused instead. Only an address not seen
+// lately (weight 0, as an inviter's first try) closes one in its handshake rather than be refused, the last in
+// order. Times are in ms of the caller's clock. Internal to PeerTransport.
 class PeerRoom
 {
 public:
