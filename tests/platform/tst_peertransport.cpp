@@ -1575,11 +1575,13 @@ private slots:
         QTest::addColumn<int>("perAddress");
         QTest::addColumn<bool>("closeOnceProven");
         QTest::addColumn<int>("handshakeMs"); // the flood's own; -1: it never says hello
-        QTest::newRow("500 x 1, holding") << 500 << 1 << false << 5;
-        QTest::newRow("500 x 1, holding, slow handshakes") << 500 << 1 << false << 1500;
-        QTest::newRow("500 x 1, handshake then close") << 500 << 1 << true << 5;
-        QTest::newRow("32 x 8, holding") << 32 << 8 << false << 5;
-        QTest::newRow("8 x 8, silent") << 8 << 8 << false << -1;
+        QTest::addColumn<int>("inviterLosses"); // of the inviter's address before
+        QTest::newRow("500 x 1, holding") << 500 << 1 << false << 5 << 0;
+        QTest::newRow("500 x 1, holding, slow handshakes") << 500 << 1 << false << 1500 << 0;
+        QTest::newRow("500 x 1, holding, the inviter refused twice before") << 500 << 1 << false << 5 << 2;
+        QTest::newRow("500 x 1, handshake then close") << 500 << 1 << true << 5 << 0;
+        QTest::newRow("32 x 8, holding") << 32 << 8 << false << 5 << 0;
+        QTest::newRow("8 x 8, silent") << 8 << 8 << false << -1 << 0;
     }
 
     // The arithmetic of making room, on a clock of the test's own: a flood knocking twice a millisecond, far faster
@@ -1591,6 +1593,7 @@ private slots:
         QFETCH(int, perAddress);
         QFETCH(bool, closeOnceProven);
         QFETCH(int, handshakeMs);
+        QFETCH(int, inviterLosses);
         struct Connection
         {
             QByteArray machine;
@@ -1601,6 +1604,8 @@ private slots:
         const QByteArray genuineMachine = "genuine";
         constexpr int genuineHandshakeMs = 1500;
         PeerRoom room;
+        for (int i = 0; i < inviterLosses; ++i)
+            room.lost(genuineMachine, 0);
         std::vector<Connection> open;
         int next = 0;
         int admitted = 0;
