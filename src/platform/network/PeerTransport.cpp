@@ -110,6 +110,8 @@ PeerAdvertiser::PeerAdvertiser(const PeerId &myPeer, const QMap<QString, QString
 {
     qRegisterMetaType<PeerInvitation>();
     m_codeClock.start();
+    m_room = std::make_unique<PeerRoom>();
+    m_roomClock.start();
 }
 
 PeerAdvertiser::~PeerAdvertiser()
@@ -204,30 +206,43 @@ void PeerAdvertiser::incoming()
         ++m_takenThisTurn;
         const QList<PeerConnection *> open = findChildren<PeerConnection *>(Qt::FindDirectChildrenOnly);
         const QHostAddress from = socket->peerAddress();
-        const auto fromThere = std::count_if(open.begin(), open.end(), [&](PeerConnection *c) {
-            return c->isOpen() && PeerConnection::sameMachine(c->peerAddress(), from);
-        });
-        if (fromThere >= PeerLimits::MaxConnectionsPerAddress) {
-            qCDebug(Diagnostics::peers) << "refused a connection from" << from.toString() << "over the per-address cap";
+        const QByteArray machine = PeerConnection::machineOf(from);
+        const qint64 now = m_roomClock.elapsed();
+        // Counted in one pass: this runs for every connection taken, so a flood's cost stays linear.
+        QHash<QByteArray, int> held;
+        qsizetype openCount = 0;
+        for (PeerConnection *c : open) {
+            if (c->isOpen()) {
+                ++held[PeerConnection::machineOf(c->peerAddress())];
+                ++openCount;
+            }
+        }
+        const auto refuse = [&](const char *why) {
+            qCDebug(Diagnostics::peers) << "refused a connection from" << from.toString() << why;
+            m_room->lost(machine, now);
             socket->abort();
             socket->deleteLater();
+        };
+        if (held.value(machine) >= PeerLimits::MaxConnectionsPerAddress) {
+            refuse("over the per-address cap");
             continue;
         }
-        if (std::count_if(open.begin(), open.end(), [](PeerConnection *c) { return c->isOpen(); })
-            >= PeerLimits::MaxOpenConnections) {
-            PeerConnection *idle = roomFor(open);
+        if (openCount >= PeerLimits::MaxOpenConnections) {
+            PeerConnection *idle = roomFor(open, machine, held, now);
             if (!idle) {
-                qCDebug(Diagnostics::peers) << "refused a connection from" << from.toString() << ": every slot holds an invitation";
-                socket->abort();
-                socket->deleteLater();
+                refuse(": every slot holds an invitation or a handshake of a machine no busier");
                 continue;
             }
             qCDebug(Diagnostics::peers) << "closed an idle connection from" << idle->peerAddress().toString()
                              << (idle->isSecure() ? "(proven)" : "(not proven)") << "to make room";
+            settle(idle, true);
             idle->close();
             idle->deleteLater();
         }
         auto *connection = new PeerConnection(socket, PeerConnection::Role::Listener, identity(), {}, this);
+        // Until it invites, its end counts against its machine.
+        m_uninvited.insert(connection, machine);
+        connect(connection, &QObject::destroyed, this, [this, connection] { settle(connection, true); });
         connect(connection, &PeerConnection::closed, this, [this, connection] {
             connection->deleteLater();
             withdraw(connection);
@@ -243,6 +258,7 @@ void PeerAdvertiser::incoming()
                         withdraw(connection);
                     return;
                 }
+                settle(connection, false);
                 // Invitations whose inviter is gone and that nobody answered make room first.
                 m_pending.removeIf([](const Pending &p) { return !p.connection || !p.connection->isOpen(); });
                 // A device whose key the user knows is never turned away for lack of room; others share the room
@@ -294,34 +310,32 @@ void PeerAdvertiser::incoming()
     }
 }
 
-// Full: room is made among the connections that hold no invitation. Those that have not said hello in the time a
-// genuine peer takes go first (it sends it with its first packet); then those that proved a key and have not
-// invited, the oldest first (an inviter invites the moment its key is proven, so these are idle); then the rest
-// (just taken, or shaking hands): signed in last, and of the machine holding the most of them first. A flood then closes its own idle connections, proven or not, rather than a genuine one a turn away
-// from proving its key or inviting; and since few invitations wait at once, a newcomer always finds room. The
-// oldest goes first among equals.
-PeerConnection *PeerAdvertiser::roomFor(const QList<PeerConnection *> &open) const
+// Full: room is made among the connections that hold no invitation (PeerRoom), of the heaviest machine first.
+PeerConnection *PeerAdvertiser::roomFor(const QList<PeerConnection *> &open, const QByteArray &newcomer,
+    const QHash<QByteArray, int> &held, qint64 now) const
 {
-    const auto unproven = [](PeerConnection *c) { return c->isOpen() && !c->isSecure(); };
-    // Counted in one pass: this runs for every connection taken while full, so a flood's cost stays linear.
-    QHash<QByteArray, qsizetype> unprovenFrom;
-    for (PeerConnection *c : open)
-        if (unproven(c))
-            ++unprovenFrom[PeerConnection::machineOf(c->peerAddress())];
-    PeerConnection *best = nullptr;
-    std::tuple<int, bool, qsizetype> bestRank;
-    for (PeerConnection *c : open) { // oldest first: a tie keeps the older
+    QList<PeerConnection *> idle;
+    QList<PeerRoom::Held> candidates;
+    for (PeerConnection *c : open) { // oldest first
         if (!c->isOpen() || isWaiting(c))
             continue;
-        const int tier = c->isSecure() ? 1 : (c->introduced() || !c->hadTimeToSayHello()) ? 2 : 0;
-        const qsizetype fromThere = c->isSecure() ? 0 : unprovenFrom.value(PeerConnection::machineOf(c->peerAddress()));
-        const std::tuple<int, bool, qsizetype> rank{tier, c->signedIn(), -fromThere};
-        if (!best || rank < bestRank) {
-            best = c;
-            bestRank = rank;
-        }
+        idle.append(c);
+        const bool silent = !c->introduced() && c->hadTimeToSayHello();
+        candidates.append(
+            {PeerConnection::machineOf(c->peerAddress()), now - c->age(), silent, c->isSecure(), c->signedIn()});
     }
-    return best;
+    const qsizetype chosen = m_room->choose(newcomer, candidates, held, now);
+    return chosen < 0 ? nullptr : idle.at(chosen);
+}
+
+void PeerAdvertiser::settle(PeerConnection *connection, bool lost)
+{
+    const auto it = m_uninvited.constFind(connection);
+    if (it == m_uninvited.cend())
+        return;
+    if (lost)
+        m_room->lost(it.value(), m_roomClock.elapsed());
+    m_uninvited.erase(it);
 }
 
 void PeerAdvertiser::letInvitationsIn()

@@ -38,9 +38,9 @@
 // peer of that connection, so callers can check who sent what. A peer that sends an over-long frame,
 // garbage, a frame that fails to decrypt (a replayed one among them: each frame's nonce follows the one before),
 // that stalls in the handshake or mid-frame, or that stops reading is disconnected; an advertiser closes
-// connections that do not invite in time, caps them per machine and, when full, makes room only among
-// connections still shaking hands (those that have not said hello first, then the oldest of the machine holding
-// the most), refusing a newcomer when every slot holds a peer that proved its key (PeerLimits in
+// connections that do not invite in time, caps them per machine (one address) and, when full, makes room among
+// connections that hold no invitation, those of the address holding or wasting most first, never closing one
+// in its first seconds of handshake for a newcomer of an address no lighter (PeerRoom and PeerLimits in
 // PeerTransportConnection.h).
 
 // A peer's identity: a display name (at most 63 bytes of UTF-8, never empty) and a random instance id.
@@ -214,7 +214,10 @@ private:
     // Runs step on the timer within ms, or sooner if it already would.
     void runWithin(class QTimer *&timer, qint64 ms, void (PeerAdvertiser::*step)());
     void incoming();
-    PeerConnection *roomFor(const QList<PeerConnection *> &open) const;
+    PeerConnection *roomFor(const QList<PeerConnection *> &open, const QByteArray &newcomer,
+        const QHash<QByteArray, int> &held, qint64 now) const;
+    // The connection invited (lost false) or ended without inviting (lost true, counted against its machine).
+    void settle(PeerConnection *connection, bool lost);
     void withdraw(PeerConnection *connection);
     bool isWaiting(PeerConnection *connection) const;
 
@@ -226,6 +229,9 @@ private:
     std::unique_ptr<PeerDiscovery> m_discovery;
     QList<Pending> m_pending;
     QSet<QByteArray> m_knownKeys;
+    std::unique_ptr<class PeerRoom> m_room;
+    QElapsedTimer m_roomClock;
+    QHash<PeerConnection *, QByteArray> m_uninvited; // their machines
     // Per key, at most burst let through at once, then one per refill: each key holds the time its bucket is
     // full again, less what it has left.
     class InvitationPace
