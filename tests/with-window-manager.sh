@@ -30,10 +30,23 @@ done
 DISPLAY=":$(head -n 1 "$dir/display")"
 export DISPLAY
 unset XAUTHORITY WAYLAND_DISPLAY
-openbox --sm-disable >"$dir/openbox.log" 2>&1 &
+# Windows shown before openbox manages the screen would be framed only later, as a window manager started
+# under a running desktop frames them: openbox says when it is ready.
+openbox --sm-disable --startup "touch $dir/managing" >"$dir/openbox.log" 2>&1 &
 wm=$!
+tries=0
+while [ ! -e "$dir/managing" ]; do
+    if ! kill -0 "$wm" 2>/dev/null || [ "$tries" -ge 600 ]; then
+        echo "with-window-manager: openbox did not start:" >&2
+        cat "$dir/openbox.log" >&2
+        kill "$wm" "$xvfb" 2>/dev/null
+        rm -rf "$dir"
+        exit 1
+    fi
+    tries=$((tries + 1))
+    sleep 0.1
+done
 
-# The test waits until openbox frames its windows.
 QT_QPA_PLATFORM=xcb "$@"
 rc=$?
 kill "$wm" 2>/dev/null

@@ -157,11 +157,20 @@ bool WindowManager::othersShown(const QQuickWindow *window) const
 
 bool WindowManager::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::Expose) {
-        // Shown, so framed by now: the window manager frames a window before it maps it.
+    if (event->type() == QEvent::Expose || event->type() == QEvent::Move) {
+        // A window manager frames a window before it shows it; one started after the window frames it later,
+        // which moves it. A window without a frame is fitted once as it shows.
         auto *window = qobject_cast<QQuickWindow *>(watched);
-        if (window && window->isExposed() && m_unframed.contains(window))
-            fitFramed(window, m_unframed.take(window));
+        const auto pending = window ? m_unframed.find(window) : m_unframed.end();
+        if (pending != m_unframed.end() && window->isExposed()) {
+            const bool framed = !window->frameMargins().isNull();
+            if (pending->isValid() || framed)
+                fitFramed(window, pending->isValid() ? *pending : window->size());
+            if (framed)
+                m_unframed.erase(pending);
+            else
+                *pending = QSize();
+        }
         return QObject::eventFilter(watched, event);
     }
     if (event->type() != QEvent::Close)

@@ -103,7 +103,7 @@ private:
     QPointer<QQuickWindow> m_debug;
     QHash<QString, QPointer<QQuickWindow>> m_quizWindows;
     QHash<QQuickWindow *, QSize> m_ownMinimum;
-    // Windows shown but not yet framed, with the size they asked for.
+    // Windows shown but not yet framed, with the size they asked for (none once fitted without a frame).
     QHash<QQuickWindow *, QSize> m_unframed;
     QSize m_appMinimum;
     // Windows whose close was agreed to: the next close goes through.

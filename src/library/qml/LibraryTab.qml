@@ -50,7 +50,8 @@ Page {
     }
 
     // A narrow window (640 wide, with the sidebar) leaves the toolbar about 400: its buttons and the search
-    // field give up some of their room there, so every button, "…" last, stays inside the window.
+    // field give up some of their room there, and the buttons "…" also holds give way, so every button, "…"
+    // last, stays inside the window and the title and the search field read whole.
     readonly property bool compactToolbar: width < 560
     component BarButton: ToolButton {
         implicitWidth: library.compactToolbar ? 36 : Math.max(implicitBackgroundWidth + leftInset + rightInset,
@@ -149,9 +150,11 @@ Page {
                 ToolTip.text: library.state.useListLayout ? qsTr("Show as Grid") : qsTr("Show as List")
                 onClicked: library.state.useListLayout = !library.state.useListLayout
             }
+            // In a narrow window the title and the search field need the room of the buttons whose entries are
+            // in "…" anyway: Statistics, the sample quizzes and Recently Deleted.
             BarButton {
                 objectName: "statsButton"
-                visible: library.toolbar.showStatsButton
+                visible: library.toolbar.showStatsButton && !library.compactToolbar
                 contentItem: SymbolIcon { symbol: "chart.bar.fill"; size: 22 }
                 ToolTip.visible: hovered
                 ToolTip.text: qsTr("Statistics")
@@ -160,7 +163,7 @@ Page {
             // Shown with the stats button: both give way to the scan link and the import button.
             BarButton {
                 objectName: "sampleLibraryButton"
-                visible: library.toolbar.showStatsButton
+                visible: library.toolbar.showStatsButton && !library.compactToolbar
                 contentItem: SymbolIcon { symbol: "medal.fill"; size: 22 }
                 ToolTip.visible: hovered
                 ToolTip.text: qsTr("Lumoret+ Quizzes")
@@ -176,7 +179,7 @@ Page {
             }
             BarButton {
                 objectName: "recentlyDeletedButton"
-                visible: !library.toolbar.toolbarReduced
+                visible: !library.toolbar.toolbarReduced && !library.compactToolbar
                 contentItem: SymbolIcon { symbol: "trash"; size: 22 }
                 ToolTip.visible: hovered
                 ToolTip.text: qsTr("Recently Deleted")
