@@ -158,8 +158,8 @@ bool WindowManager::othersShown(const QQuickWindow *window) const
 bool WindowManager::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::Expose || event->type() == QEvent::Move) {
-        // A window manager frames a window before it shows it; one started after the window frames it later,
-        // which moves it. A window without a frame is fitted once as it shows.
+        // A window manager frames a window before it shows it; one that frames it only after moves it then.
+        // A window without a frame is fitted once, as it shows.
         auto *window = qobject_cast<QQuickWindow *>(watched);
         const auto pending = window ? m_unframed.find(window) : m_unframed.end();
         if (pending != m_unframed.end() && window->isExposed()) {
@@ -250,8 +250,8 @@ QMargins WindowManager::likelyFrame(const QQuickWindow *window) const
     if (!window->frameMargins().isNull())
         return window->frameMargins();
     // The window manager gives the windows of one application the same frame.
-    for (const QWindow *other : QGuiApplication::topLevelWindows()) {
-        const auto *shown = qobject_cast<const QQuickWindow *>(other);
+    for (QWindow *other : QGuiApplication::topLevelWindows()) {
+        auto *shown = qobject_cast<QQuickWindow *>(other);
         if (shown && shown != window && shown->isExposed() && !m_unframed.contains(shown)
             && !shown->frameMargins().isNull())
             return shown->frameMargins();
