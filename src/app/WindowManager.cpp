@@ -164,12 +164,14 @@ bool WindowManager::eventFilter(QObject *watched, QEvent *event)
         const auto pending = window ? m_unframed.find(window) : m_unframed.end();
         if (pending != m_unframed.end() && window->isExposed()) {
             const bool framed = !window->frameMargins().isNull();
-            if (pending->isValid() || framed)
-                fitFramed(window, pending->isValid() ? *pending : window->size());
+            // A size set since, by the user or a caller, holds.
+            const bool guessed = pending->guessed.isValid() && window->size() == pending->guessed;
+            if (pending->guessed.isValid() || framed)
+                fitFramed(window, guessed ? pending->wanted : window->size());
             if (framed)
                 m_unframed.erase(pending);
             else
-                *pending = QSize();
+                *pending = {};
         }
         return QObject::eventFilter(watched, event);
     }
@@ -242,7 +244,7 @@ void WindowManager::fitIntoScreen(QQuickWindow *window)
     m_ownMinimum[window] = m_ownMinimum.value(window).boundedTo(most);
     window->setMinimumSize(window->minimumSize().boundedTo(most));
     window->resize(wanted.boundedTo(most));
-    m_unframed.insert(window, wanted);
+    m_unframed.insert(window, {wanted, wanted.boundedTo(most)});
 }
 
 QMargins WindowManager::likelyFrame(const QQuickWindow *window) const

@@ -103,8 +103,14 @@ private:
     QPointer<QQuickWindow> m_debug;
     QHash<QString, QPointer<QQuickWindow>> m_quizWindows;
     QHash<QQuickWindow *, QSize> m_ownMinimum;
-    // Windows shown but not yet framed, with the size they asked for (none once fitted without a frame).
-    QHash<QQuickWindow *, QSize> m_unframed;
+    // A window shown but not yet framed: the size it asked for and the one it was given until its frame is
+    // known (both none once it was fitted without a frame).
+    struct Unframed
+    {
+        QSize wanted;
+        QSize guessed;
+    };
+    QHash<QQuickWindow *, Unframed> m_unframed;
     QSize m_appMinimum;
     // Windows whose close was agreed to: the next close goes through.
     QList<QPointer<QQuickWindow>> m_closeAgreed;
