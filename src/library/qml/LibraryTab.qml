@@ -124,9 +124,16 @@ Page {
                 id: search
                 objectName: "librarySearchField"
                 visible: !library.toolbar.toolbarReduced
-                Layout.preferredWidth: Math.min(280, library.width * 0.32)
+                // Never narrower than its placeholder, where the bar has the room.
+                Layout.preferredWidth: Math.min(280, Math.max(library.width * 0.32,
+                                                              Math.ceil(placeholderMetrics.advanceWidth) + leftPadding + rightPadding))
                 Layout.minimumWidth: library.compactToolbar ? 56 : 80
                 placeholderText: qsTr("Search Library")
+                TextMetrics {
+                    id: placeholderMetrics
+                    font: search.font
+                    text: search.placeholderText
+                }
                 text: library.state.librarySearchText
                 onTextEdited: library.state.librarySearchText = text
                 leftPadding: 34
