@@ -61,7 +61,9 @@ private slots:
                 QTRY_COMPARE(caption->property("text").toString(),
                              QStringLiteral("Create quizzes and group them with Documents or Folders."));
                 QVERIFY(!screen.visibleItem(QStringLiteral("segment_normal")));
-                click(screen, screen.visibleItem(QStringLiteral("segment_teacher")));
+                QQuickItem *teacher = nullptr;
+        QTRY_VERIFY((teacher = screen.visibleItem(QStringLiteral("segment_teacher"))));
+        click(screen, teacher);
                 QCOMPARE(prefs().textOr(QStringLiteral("libraryMode"), {}), QStringLiteral("teacher"));
                 QTRY_VERIFY(screen.visibleItem(QStringLiteral("previewTab_Web Builder")));
                 QVERIFY(!screen.visibleItem(QStringLiteral("previewLargeTitle")));
@@ -156,17 +158,23 @@ private slots:
         ScreenTest::Screen screen("import Lumoret.Settings", "WelcomeOnboardingView { anchors.fill: parent }",
                                   QSize(640, 520));
         QVERIFY(QTest::qWaitForWindowExposed(screen.window));
-        click(screen, screen.find("welcomeButton"));
-        QTRY_COMPARE(screen.find("welcomePages")->property("currentIndex").toInt(), 1);
-        QTest::qWait(400); // the page slides in
-        QQuickItem *page = currentPage(screen);
+        // On to the page with the style preview.
+        QQuickItem *page = nullptr;
+        for (int next = 1; next < 4 && !page; ++next) {
+            click(screen, screen.find("welcomeButton"));
+            QTRY_COMPARE(screen.find("welcomePages")->property("currentIndex").toInt(), next);
+            QTest::qWait(400); // the page slides in
+            if (ScreenTest::findNamed(currentPage(screen), QStringLiteral("appStylePreview")))
+                page = currentPage(screen);
+        }
         QVERIFY(page);
+        const int styleIndex = screen.find("welcomePages")->property("currentIndex").toInt();
         // The mode with the most tabs.
-        click(screen, screen.visibleItem(QStringLiteral("segment_teacher"), page));
-        QTRY_VERIFY(screen.visibleItem(QStringLiteral("previewTab_Web Builder"), page));
+        prefs().setText(QStringLiteral("libraryMode"), QStringLiteral("teacher"));
+        QTRY_VERIFY(screen.visibleItem(QStringLiteral("previewTab_Web Builder")));
 
         auto *scroller = qobject_cast<QQuickItem *>(ScreenTest::findNamed(page, QStringLiteral("welcomePageScroller")));
-        QQuickItem *tabs = screen.visibleItem(QStringLiteral("previewTabs"), page);
+        QQuickItem *tabs = screen.visibleItem(QStringLiteral("previewTabs"));
         QVERIFY(scroller && tabs);
         const auto tabsInSight = [&] {
             const QRectF place = tabs->mapRectToItem(scroller, QRectF(0, 0, tabs->width(), tabs->height()));
@@ -193,7 +201,7 @@ private slots:
         for (int i = 0; i < 12 && scroller->property("contentY").toReal() > 0; ++i)
             QTest::keyClick(screen.window, Qt::Key_Up);
         QCOMPARE(scroller->property("contentY").toReal(), 0.0);
-        QCOMPARE(screen.find("welcomePages")->property("currentIndex").toInt(), 1);
+        QCOMPARE(screen.find("welcomePages")->property("currentIndex").toInt(), styleIndex);
         QVERIFY2(screen.warningText().isEmpty(), qPrintable(screen.warningText()));
     }
 
