@@ -109,7 +109,10 @@ private slots:
         QVERIFY(placeholder);
         QCOMPARE(title->property("text").toString(), QStringLiteral("Library"));
         QTRY_VERIFY2(!title->property("truncated").toBool() && !placeholder->property("truncated").toBool(),
-                     qPrintable(QStringLiteral("title %1 wide, search field %2").arg(title->width()).arg(search->width())));
+                     qPrintable(QStringLiteral("title %1 wide (%2), search field %3, its placeholder %4 of %5 (%6)")
+                                .arg(title->width()).arg(title->property("truncated").toBool() ? "cut" : "whole")
+                                .arg(search->width()).arg(placeholder->width()).arg(placeholder->implicitWidth())
+                                .arg(placeholder->property("truncated").toBool() ? "cut" : "whole")));
 
         QVERIFY(click(window, item(window, QStringLiteral("libraryMoreButton"))));
         QObject *popup = ScreenTest::findNamed(top(window), QStringLiteral("libraryMoreMenu"));

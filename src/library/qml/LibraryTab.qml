@@ -67,9 +67,10 @@ Page {
         height: 60
         RowLayout {
             anchors.fill: parent
-            anchors.leftMargin: 8
-            anchors.rightMargin: 8
-            spacing: 4
+            // Narrow, the gaps give the title and the search field a few pixels more.
+            anchors.leftMargin: library.compactToolbar ? 4 : 8
+            anchors.rightMargin: library.compactToolbar ? 4 : 8
+            spacing: library.compactToolbar ? 2 : 4
 
             // Leading
             BarButton {
