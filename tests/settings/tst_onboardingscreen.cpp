@@ -61,7 +61,9 @@ private slots:
                 QTRY_COMPARE(caption->property("text").toString(),
                              QStringLiteral("Create quizzes and group them with Documents or Folders."));
                 QVERIFY(!screen.visibleItem(QStringLiteral("segment_normal")));
-                click(screen, screen.visibleItem(QStringLiteral("segment_teacher")));
+                QQuickItem *teacher = nullptr;
+                QTRY_VERIFY((teacher = screen.visibleItem(QStringLiteral("segment_teacher"))));
+                click(screen, teacher);
                 QCOMPARE(prefs().textValue(QStringLiteral("libraryMode")), QStringLiteral("teacher"));
                 QTRY_VERIFY(screen.visibleItem(QStringLiteral("previewTab_Web Builder")));
                 QVERIFY(!screen.visibleItem(QStringLiteral("previewLargeTitle")));
@@ -146,6 +148,60 @@ private slots:
         QVERIFY(!screen.find("styleRow_normal")->property("selected").toBool());
         click(screen, button);
         QCOMPARE(screen.root->property("finishedCount").toInt(), 1);
+        QVERIFY2(screen.warningText().isEmpty(), qPrintable(screen.warningText()));
+    }
+
+    // In the smallest window the style page's preview runs below the fold, where nothing takes the keys: Down
+    // scrolls the page to its tab bar, whose labels read whole, and Up scrolls back, the page staying.
+    void stylePreviewReachedByKeys()
+    {
+        ScreenTest::Screen screen("import Lumoret.Settings", "WelcomeOnboardingView { anchors.fill: parent }",
+                                  QSize(640, 520));
+        QVERIFY(QTest::qWaitForWindowExposed(screen.window));
+        // On to the page with the style preview.
+        QQuickItem *page = nullptr;
+        for (int next = 1; next < 4 && !page; ++next) {
+            click(screen, screen.find("welcomeButton"));
+            QTRY_COMPARE(screen.find("welcomePages")->property("currentIndex").toInt(), next);
+            QTest::qWait(400); // the page slides in
+            if (ScreenTest::findNamed(currentPage(screen), QStringLiteral("appStylePreview")))
+                page = currentPage(screen);
+        }
+        QVERIFY(page);
+        const int styleIndex = screen.find("welcomePages")->property("currentIndex").toInt();
+        // The mode with the most tabs.
+        prefs().setText(QStringLiteral("libraryMode"), QStringLiteral("teacher"));
+        QTRY_VERIFY(screen.visibleItem(QStringLiteral("previewTab_Web Builder")));
+
+        auto *scroller = qobject_cast<QQuickItem *>(ScreenTest::findNamed(page, QStringLiteral("welcomePageScroller")));
+        QQuickItem *tabs = screen.visibleItem(QStringLiteral("previewTabs"));
+        QVERIFY(scroller && tabs);
+        const auto tabsInSight = [&] {
+            const QRectF place = tabs->mapRectToItem(scroller, QRectF(0, 0, tabs->width(), tabs->height()));
+            return place.top() >= 0 && place.bottom() <= scroller->height();
+        };
+        QVERIFY2(!tabsInSight(), "the tab bar starts below the fold");
+        for (int i = 0; i < 12 && !tabsInSight(); ++i) {
+            QTest::keyClick(screen.window, Qt::Key_Down);
+            QTest::qWait(50);
+        }
+        QVERIFY(tabsInSight());
+
+        QStringList labels;
+        ScreenTest::visitObjects(tabs, [&](QObject *object) {
+            if (object->objectName().startsWith(u"previewTab_")) {
+                labels << object->property("text").toString();
+                if (object->property("truncated").toBool())
+                    labels.last() += QStringLiteral(" (cut)");
+            }
+            return false;
+        });
+        QCOMPARE(labels, (QStringList{"Library", "Planner", "Converter", "Web Builder", "Maker"}));
+
+        for (int i = 0; i < 12 && scroller->property("contentY").toReal() > 0; ++i)
+            QTest::keyClick(screen.window, Qt::Key_Up);
+        QCOMPARE(scroller->property("contentY").toReal(), 0.0);
+        QCOMPARE(screen.find("welcomePages")->property("currentIndex").toInt(), styleIndex);
         QVERIFY2(screen.warningText().isEmpty(), qPrintable(screen.warningText()));
     }
 

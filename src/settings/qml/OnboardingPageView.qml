@@ -56,8 +56,24 @@ Item {
         return row !== null
     }
 
+    // Up and Down scroll a page taller than the window by half its height, for the rows below the fold that
+    // take no keys (the style preview); false at the end it would scroll past.
+    function scroll(down) {
+        const last = Math.max(0, scroller.contentHeight - scroller.height)
+        const step = (down ? 0.5 : -0.5) * scroller.height
+        const target = Math.max(0, Math.min(last, scroller.contentY + step))
+        if (Math.abs(target - scroller.contentY) < 0.5)
+            return false
+        scroller.contentY = target
+        return true
+    }
+
+    // Tab to a row below the fold scrolls to it.
+    FocusInView { flickable: scroller }
+
     Flickable {
         id: scroller
+        objectName: "welcomePageScroller"
         anchors.fill: parent
         contentWidth: width
         // At least as tall as the page, so a short page sits in the middle; 40 points stay free below.
