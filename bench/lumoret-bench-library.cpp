@@ -11,13 +11,11 @@
 #include "LumoretViewModel.h"
 #include "Preferences.h"
 #include "ProjectListModel.h"
-#include "QuizFileLoader.h"
 #include "QuizTagStore.h"
 #include "SubsystemWiring.h"
 
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QTimer>
@@ -25,9 +23,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <optional>
-
-#include <sys/resource.h>
-#include <unistd.h>
 
 namespace {
 
@@ -172,46 +167,6 @@ int load(const QStringList &args)
     return 0;
 }
 
-// Resident memory now, in MB (the kernel's count of this process's pages in memory).
-double residentMb()
-{
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
-        return -1;
-    return statm.readAll().split(' ').value(1).toDouble() * double(sysconf(_SC_PAGESIZE)) / 1e6;
-}
-
-// One quiz file through a reader alone: "check" as a student judges a received hand-out kept on disk
-// (checkQuizJson), "read" as the library opens a quiz file (QuizFileLoader::load). Prints the outcome, the
-// resident memory before, the process's peak and what it still holds after the reader returned and its
-// result was dropped.
-int quizmemory(const QStringList &args)
-{
-    if (args.size() != 2 || (args[0] != QLatin1String("check") && args[0] != QLatin1String("read")))
-        return usage();
-    const double before = residentMb();
-    QString outcome;
-    if (args[0] == QLatin1String("check")) {
-        QFile file(args[1]);
-        Result<void> checked = FilePaths::openRegular(file, QuizFileLoader::MaxQuizJsonBytes);
-        if (checked)
-            checked = QuizFileLoader::checkQuizJson(file);
-        outcome = checked ? QStringLiteral("taken") : QStringLiteral("refused: ") + checked.error();
-    } else {
-        const Result<LoadedQuizFile> loaded = QuizFileLoader::load(args[1]);
-        outcome = loaded ? QStringLiteral("questions: %1").arg(loaded->data.questions.size())
-                         : QStringLiteral("refused: ") + loaded.error();
-    }
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    put(QStringLiteral("%1\nbefore MB: %2\npeak MB: %3\nheld after MB: %4\n")
-            .arg(outcome.left(300))
-            .arg(before, 0, 'f', 0)
-            .arg(double(usage.ru_maxrss) * 1024 / 1e6, 0, 'f', 0)
-            .arg(residentMb(), 0, 'f', 0));
-    return 0;
-}
-
 // Builds the whole-library quiz of DIR as the "All Quizzes" button does, from a window already open on
 // an empty library. Prints the merged question count, and on stderr how the GUI thread fared meanwhile:
 // whether the busy flag was up, how long the call took to return, the longest gap between the ticks of a
@@ -265,5 +220,5 @@ int library(const QStringList &args)
 
 int main(int argc, char **argv)
 {
-    return Bench::runOperation(argc, argv, {{"scan", scan}, {"browse", browse}, {"load", load}, {"library", library}, {"projects", projects}, {"quizmemory", quizmemory}}, SubsystemWiring::install);
+    return Bench::runOperation(argc, argv, {{"scan", scan}, {"browse", browse}, {"load", load}, {"library", library}, {"projects", projects}}, SubsystemWiring::install);
 }
