@@ -50,8 +50,8 @@ QByteArray newMarker();
 // control characters, non-ASCII) stays in the document as it was, so a parser sees the same values and
 // finds the same faults. Reading stops at a byte no JSON document holds there (a NUL outside strings, the
 // 4096th NUL in a row inside one; anything but whitespace, a byte order mark, '{' or '[' before the top
-// value): the document then ends with that byte, clips given back, so a parser finds the fault without the
-// rest of the file. The document is then refused whatever it holds, and no clips come back.
+// value): the document then ends with that byte, so a parser finds the fault without the rest of the file;
+// such a document is refused whatever it holds, so no clips come back with it.
 // The document comes back with `room` bytes behind it (a parser's padding). For a device of known size it
 // grows at most to that size and the room, so a whole file read is not copied again at its end.
 // Fails with the device's error text.
