@@ -675,6 +675,8 @@ private slots:
 
         // Escape cancels wherever the keys are: with a risky button focused it still presses none.
         for (qsizetype tabs = 1; tabs < buttons.size(); ++tabs) {
+            QMetaObject::invokeMethod(alert, "close");
+            QTRY_VERIFY(!alert->property("visible").toBool());
             reopen();
             if (QTest::currentTestFailed())
                 return;
