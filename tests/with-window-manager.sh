@@ -47,6 +47,13 @@ while [ ! -e "$dir/managing" ]; do
     sleep 0.1
 done
 
+# The sanitizers' slow unwinding on every allocation starves a real X server's GL drivers (the window never
+# shows within the test's time): here the fast one. The drivers are unloaded before the leak check, which then
+# reports their blocks from an unknown module; the same code's leaks are checked by the offscreen tests.
+if [ -n "${ASAN_OPTIONS:-}" ]; then
+    ASAN_OPTIONS="$ASAN_OPTIONS:fast_unwind_on_malloc=1:detect_leaks=0"
+    export ASAN_OPTIONS
+fi
 QT_QPA_PLATFORM=xcb "$@"
 rc=$?
 kill "$wm" 2>/dev/null
