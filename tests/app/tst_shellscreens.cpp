@@ -10,6 +10,7 @@
 #include "MacCommands.h"
 #include "MacRecentQuizzes.h"
 #include "MacRootView.h"
+#include "OpenedUrls.h"
 #include "OpenRouter.h"
 #include "Preferences.h"
 #include "QuizSaveActivity.h"
@@ -35,16 +36,6 @@
 #include <QTest>
 #include <QPointer>
 #include <memory>
-
-// Stands in for xdg-open: counted as started, whatever it then shows.
-class OpenedUrls : public QObject
-{
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public slots:
-    void open(const QUrl &url) { urls << url; }
-};
 
 namespace {
 
@@ -601,10 +592,7 @@ private slots:
         QFETCH(QString, sentence);
         DesktopApps apps(fileManager);
         // The launch counts as started, as xdg-open's does, unless a file manager is missing.
-        OpenedUrls opened;
-        if (!fileManager)
-            QDesktopServices::setUrlHandler(QStringLiteral("file"), &opened, "open");
-        const auto unset = qScopeGuard([] { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); });
+        OpenedUrls opened(fileManager ? QStringList() : QStringList{QStringLiteral("file")});
         // The window's alerts are made when first needed, not with the first frame, and then kept.
         for (const char *alertName : {"showFolderFailedAlert", "settingsResetAlert", "deviceKeyAlert",
                                       "openRecentFailedAlert", "classSaveFailedAlert"})

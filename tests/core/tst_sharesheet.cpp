@@ -1,4 +1,5 @@
 #include "DesktopApps.h"
+#include "OpenedUrls.h"
 #include "ShareActions.h"
 #include "ScreenTest.h"
 #include "TestSupport.h"
@@ -25,22 +26,12 @@ Q_IMPORT_QML_PLUGIN(LumoretCorePlugin)
 using TestSupport::readFile;
 using TestSupport::writeFile;
 
-// Stands in for the desktop: records what would have been opened instead of starting a program.
-class OpenedUrls : public QObject
-{
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public slots:
-    void open(const QUrl &url) { urls << url; }
-};
-
 class Tst_sharesheet : public QObject
 {
     Q_OBJECT
 
     QTemporaryDir m_dir;
-    OpenedUrls m_opened;
+    OpenedUrls m_opened{{"file", "http", "https", "mailto", "javascript", "ftp"}};
     // Whatever this machine has installed, a file manager is there, unless a test says otherwise.
     std::unique_ptr<DesktopApps> m_apps = std::make_unique<DesktopApps>(true);
 
@@ -50,14 +41,6 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_dir.isValid());
-        for (const char *scheme : {"file", "http", "https", "mailto", "javascript", "ftp"})
-            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &m_opened, "open");
-    }
-
-    void cleanupTestCase()
-    {
-        for (const char *scheme : {"file", "http", "https", "mailto", "javascript", "ftp"})
-            QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
     }
 
     void init() { m_opened.urls.clear(); }

@@ -2,6 +2,7 @@
 #include "LibraryStorage.h"
 #include "LumoretViewModel.h"
 #include "ModelTester.h"
+#include "OpenedUrls.h"
 #include "ProjectBoardModel.h"
 #include "ProjectListModel.h"
 #include "ScreenTest.h"
@@ -23,19 +24,7 @@ Q_IMPORT_QML_PLUGIN(LumoretLibraryPlugin)
 
 using TestSupport::writeFile;
 
-// Stands in for the desktop: records what would have been opened instead of starting a program.
-class OpenedUrls : public QObject
-{
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public slots:
-    void open(const QUrl &url) { urls << url; }
-};
-
 namespace {
-
-const char *const Schemes[] = {"file", "http", "https", "mailto", "javascript", "smb"};
 
 QByteArray linkJson(const char *id, const QByteArray &title, const QByteArray &url)
 {
@@ -70,7 +59,7 @@ class TstProjectBoard : public QObject
     QTemporaryDir m_dir;
     QString m_root;
     int m_tests = 0;
-    OpenedUrls m_opened;
+    OpenedUrls m_opened{{"file", "http", "https", "mailto", "javascript", "smb"}};
 
     QString project(const QString &name, const QByteArray &links, const QStringList &files = {})
     {
@@ -115,14 +104,10 @@ private slots:
     {
         ScreenTest::useAppStyle();
         QVERIFY(m_dir.isValid());
-        for (const char *scheme : Schemes)
-            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &m_opened, "open");
     }
 
     void cleanupTestCase()
     {
-        for (const char *scheme : Schemes)
-            QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
         LibraryRoot::setCustomLibraryFolder(std::nullopt);
     }
 
