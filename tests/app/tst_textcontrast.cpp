@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QJSValue>
 #include <QQmlContext>
+#include <QQmlEngine>
 #include <QQmlProperty>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -118,7 +119,8 @@ bool isSymbol(const QQuickItem *item)
 // The size the text is drawn at, in pixels: a text that shrinks to fit reports the size it took.
 qreal drawnPixelSize(const QQuickItem *item, const QQuickWindow *window)
 {
-    const QJSValue info = item->property("fontInfo").value<QJSValue>();
+    // Only a text QML made has an engine to report it; a control's own label is read from its font.
+    const QJSValue info = qmlEngine(item) ? item->property("fontInfo").value<QJSValue>() : QJSValue();
     if (info.hasProperty(u"pixelSize"_s) && info.property(u"pixelSize"_s).toNumber() > 0)
         return info.property(u"pixelSize"_s).toNumber();
     const QFont font = item->property("font").value<QFont>();
