@@ -183,9 +183,10 @@ QImage settled(QQuickWindow *window)
 // its background (the median by luminance). Its colour is the item's own, composed with its opacity.
 QList<Reading> readTexts(QQuickWindow *window)
 {
+    // Settled first: waiting runs the event loop, which may delete the items of a list laid out again.
+    const QImage with = settled(window);
     QList<Candidate> candidates;
     collectTexts(readableLayer(window), QRectF(0, 0, window->width(), window->height()), 1.0, candidates);
-    const QImage with = settled(window);
     QList<qreal> kept;
     for (const Candidate &c : std::as_const(candidates)) {
         kept << c.item->opacity();
@@ -322,7 +323,7 @@ class TstTextContrast : public QObject
             QTRY_VERIFY(m_main->popupGone(u"openModeCover"_s));
         } else if (screen == u"exam form") {
             QVERIFY(m_main->click(u"addExamCancel"_s));
-            QTRY_VERIFY(!m_main->shown(u"addExamView"_s));
+            QTRY_VERIFY(m_main->popupGone(u"addExamView"_s));
         } else if (screen == u"settings") {
             m_settings->close();
             m_settings = nullptr;
@@ -381,7 +382,8 @@ class TstTextContrast : public QObject
         } else if (screen == u"exam form") {
             QVERIFY(m_main->click(u"section_planner"_s));
             QVERIFY(clickAny(u"addExamButton|emptyAddExamButton"_s));
-            QTRY_VERIFY(m_main->shown(u"addExamView"_s));
+            QTRY_VERIFY(m_main->popupOpen(u"addExamView"_s));
+            QTRY_VERIFY(m_main->shown(u"examTitleField"_s));
         } else if (screen == u"live class host") {
             QVERIFY(m_main->click(u"section_classroom"_s));
             QVERIFY(m_main->click(u"chooseQuizToHostButton"_s));
