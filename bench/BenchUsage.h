@@ -16,6 +16,7 @@ inline int usage()
                "       lumoret-bench browse DIR [--search TEXT]\n"
                "       lumoret-bench load FILE [--list]\n"
                "       lumoret-bench library DIR\n"
+               "       lumoret-bench quizmemory check|read FILE\n"
                "       lumoret-bench convert IN OUT\n"
                "       lumoret-bench resave FILE DIR\n"
                "       lumoret-bench pdf FILE OUT.pdf\n"

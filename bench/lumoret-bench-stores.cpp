@@ -304,7 +304,7 @@ int storeLoop(const QStringList &args)
 {
     const QString store = args.value(0);
     Preferences &prefs = Preferences::shared();
-    qint64 version = prefs.intOr(QString::fromLatin1(killKey), 0);
+    qint64 version = prefs.intValue(QString::fromLatin1(killKey)).value_or(0);
     if (store == QLatin1String("preferences")) {
         for (;;) {
             ++version;
@@ -411,7 +411,7 @@ int storeCheck(const QStringList &args)
         return 1;
     }
     if (store == QLatin1String("preferences")) {
-        const qint64 version = prefs.intOr(QString::fromLatin1(killKey), 0);
+        const qint64 version = prefs.intValue(QString::fromLatin1(killKey)).value_or(0);
         if (version > 0 && prefs.bytesValue(QStringLiteral("benchKillBlob")) != versionBlob(version)) {
             std::printf("torn: the blob is not version %lld\n", static_cast<long long>(version));
             return 1;
@@ -441,7 +441,7 @@ int storeCheck(const QStringList &args)
             std::printf("torn tags\n");
             return 1;
         }
-        const qint64 version = prefs.intOr(QString::fromLatin1(killKey), 0);
+        const qint64 version = prefs.intValue(QString::fromLatin1(killKey)).value_or(0);
         qint64 newest = 0;
         for (const QuizTag &tag : QuizTagStore::allTags(prefs))
             if (tag.name.startsWith(QLatin1String(tagPrefix)))

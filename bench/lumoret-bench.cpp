@@ -28,6 +28,7 @@ constexpr Program programs[] = {
     {"load", "lumoret-bench-library"},
     {"library", "lumoret-bench-library"},
     {"projects", "lumoret-bench-library"},
+    {"quizmemory", "lumoret-bench-core"},
     {"convert", "lumoret-bench-convert"},
     {"resave", "lumoret-bench-maker"},
     {"track", "lumoret-bench-stores"},

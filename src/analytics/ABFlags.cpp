@@ -47,9 +47,11 @@ void forceOnAtLaunch(Preferences &prefs)
         prefs.setBool(QLatin1String(key), true);
 }
 
-bool isOn(const Preferences &prefs, const QString &key, bool fallback)
+bool isOn(const Preferences &prefs, const QString &key)
 {
-    return prefs.boolOr(key, isForcedOn(key) || fallback);
+    if (isForcedOn(key) && !prefs.boolValue(key))
+        return true;
+    return prefs.flag(key);
 }
 
 } // namespace ABFlags

@@ -43,8 +43,8 @@ bool isForcedOn(const QString &key);
 void forceOnAtLaunch(Preferences &prefs);
 
 // The stored Boolean (a value set during the session, e.g. by the debug screen, wins); with nothing
-// stored, on for the forced flags and `fallback` for every other key.
-bool isOn(const Preferences &prefs, const QString &key, bool fallback = false);
+// stored, on for the forced flags and the key table's default for every other key.
+bool isOn(const Preferences &prefs, const QString &key);
 
 } // namespace ABFlags
 

@@ -152,7 +152,8 @@ QMap<QString, bool> ABManager::variantsSnapshot() const
     QMap<QString, bool> snapshot;
     for (ABFlag flag : ABFlags::all()) {
         const QString key = ABFlags::rawText(flag);
-        snapshot.insert(key, m_prefs.boolOr(key, false));
+        // What is stored: a flag never stored is reported off, whatever it reads as on a screen.
+        snapshot.insert(key, m_prefs.boolValue(key) == true);
     }
     return snapshot;
 }

@@ -200,11 +200,11 @@ bool Analytics::isEnabled() const
     if (!m_setup.service.isConfigured() || !m_setup.prefs || !m_setup.flags)
         return false;
     const Preferences &prefs = *m_setup.prefs;
-    if (prefs.boolOr(QLatin1String(OptOutKey), false))
+    if (prefs.flag(QLatin1String(OptOutKey)))
         return false;
-    if (prefs.textOr(QLatin1String(PreferenceKeys::LibraryMode.text), QString()) == QLatin1String("simple"))
+    if (prefs.text(QLatin1String(PreferenceKeys::LibraryMode.text)) == QLatin1String("simple"))
         return false;
-    if (prefs.boolOr(QLatin1String(DebugModeKey), false))
+    if (prefs.flag(QLatin1String(DebugModeKey)))
         return false;
     const auto config = m_setup.flags ? m_setup.flags->cachedConfig() : std::nullopt;
     return !(config && config->trackingEnabled == false);

@@ -153,7 +153,7 @@ void ContentView::setActiveMode(const QString &mode)
 
 QString ContentView::libraryModeRaw() const
 {
-    return m_prefs.textOr(QString::fromLatin1(CoreKeys::LibraryMode), QStringLiteral("projects"));
+    return m_prefs.text(QString::fromLatin1(CoreKeys::LibraryMode));
 }
 
 bool ContentView::isTeacherMode() const
@@ -163,7 +163,7 @@ bool ContentView::isTeacherMode() const
 
 bool ContentView::teacherShowAnswers() const
 {
-    return m_prefs.boolOr(QString::fromLatin1(CoreKeys::TeacherShowAnswers), true);
+    return m_prefs.flag(QString::fromLatin1(CoreKeys::TeacherShowAnswers));
 }
 
 QString ContentView::teacherEyeSymbol() const
@@ -240,8 +240,8 @@ bool ContentView::opened(const QString &path, bool loaded)
 
 void ContentView::openStudy(const QString &path)
 {
-    Analytics::shared().track(QStringLiteral("study_open"),
-                              {{QStringLiteral("flashcards"), m_prefs.boolOr(QString::fromLatin1(PlayerKeys::StudyFlashcards), false)}});
+    const bool flashcards = m_prefs.flag(QString::fromLatin1(PlayerKeys::StudyFlashcards));
+    Analytics::shared().track(QStringLiteral("study_open"), {{QStringLiteral("flashcards"), flashcards}});
     load(path);
     setActiveMode(QStringLiteral("study"));
 }

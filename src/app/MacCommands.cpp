@@ -17,7 +17,7 @@ MacCommands::MacCommands(Preferences &prefs, QObject *parent) : QObject(parent),
 
 bool MacCommands::debugMeEverything() const
 {
-    return m_prefs.boolOr(QString::fromLatin1(DebugKey), false);
+    return m_prefs.flag(QString::fromLatin1(DebugKey));
 }
 
 QString MacCommands::toggleDebugToolsTitle() const

@@ -229,7 +229,7 @@ bool MacRootView::makerredesign() const
 
 bool MacRootView::libraryBackgroundActive() const
 {
-    return m_prefs.textOr(QString::fromLatin1(CoreKeys::LibraryBackground), QStringLiteral("none")) != u"none";
+    return m_prefs.text(QString::fromLatin1(CoreKeys::LibraryBackground)) != u"none";
 }
 
 void MacRootView::setShowOpenPanel(bool shown)

@@ -11,7 +11,7 @@ WelcomeCover &WelcomeCover::shared()
 
 bool WelcomeCover::present(const Preferences &prefs, const QObject *window)
 {
-    if (prefs.boolOr(QString::fromLatin1(ShellKeys::HasShownWelcome), false))
+    if (prefs.flag(QString::fromLatin1(ShellKeys::HasShownWelcome)))
         return false;
     if (m_presenter && m_presenter != window)
         return false;

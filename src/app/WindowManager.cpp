@@ -86,7 +86,10 @@ bool WindowManager::showMainWindow()
         raise(m_main);
         return true;
     }
+    // Made hidden, so that it shows at a size its screen has room for.
+    m_engine->setInitialProperties({{QStringLiteral("visible"), false}});
     m_engine->load(AppStartup::mainWindowUrl());
+    m_engine->setInitialProperties({});
     const QList<QObject *> roots = m_engine->rootObjects();
     m_main = roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(roots.last());
     if (!m_main)
@@ -94,6 +97,8 @@ bool WindowManager::showMainWindow()
     m_ownMinimum.insert(m_main, m_main->minimumSize());
     guardClosing(m_main);
     setMinimumWindowSize(MinimumWidth, MinimumHeight);
+    fitIntoScreen(m_main);
+    m_main->show();
     // frameSwapped may come from the render thread: the compile starts on this one.
     connect(m_main, &QQuickWindow::frameSwapped, this, &WindowManager::compileAhead,
         Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
@@ -152,6 +157,24 @@ bool WindowManager::othersShown(const QQuickWindow *window) const
 
 bool WindowManager::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::Expose || event->type() == QEvent::Move) {
+        // A window manager frames a window before it shows it; one that frames it only after moves it then.
+        // A window without a frame is fitted once, as it shows.
+        auto *window = qobject_cast<QQuickWindow *>(watched);
+        const auto pending = window ? m_unframed.find(window) : m_unframed.end();
+        if (pending != m_unframed.end() && window->isExposed()) {
+            const bool framed = !window->frameMargins().isNull();
+            // A size set since, by the user or a caller, holds.
+            const bool guessed = pending->guessed.isValid() && window->size() == pending->guessed;
+            if (pending->guessed.isValid() || framed)
+                fitFramed(window, guessed ? pending->wanted : window->size());
+            if (framed)
+                m_unframed.erase(pending);
+            else
+                *pending = {};
+        }
+        return QObject::eventFilter(watched, event);
+    }
     if (event->type() != QEvent::Close)
         return QObject::eventFilter(watched, event);
     auto *window = qobject_cast<QQuickWindow *>(watched);
@@ -201,6 +224,7 @@ void WindowManager::track(QQuickWindow *window)
         // Once: the window hides again while it is destroyed, when it is no QQuickWindow any more.
         window->disconnect(this);
         m_ownMinimum.remove(window);
+        m_unframed.remove(window);
         for (auto it = m_quizWindows.begin(); it != m_quizWindows.end();) {
             it = it.value() == window ? m_quizWindows.erase(it) : std::next(it);
         }
@@ -213,14 +237,49 @@ void WindowManager::fitIntoScreen(QQuickWindow *window)
     const QScreen *screen = window->screen();
     if (!screen)
         return;
-    const QRect room = screen->availableGeometry();
-    const QSize most = room.size().shrunkBy(window->frameMargins());
+    const QSize wanted = window->size();
+    const QSize most = screen->availableGeometry().size().shrunkBy(likelyFrame(window));
     if (!most.isValid())
         return;
     m_ownMinimum[window] = m_ownMinimum.value(window).boundedTo(most);
     window->setMinimumSize(window->minimumSize().boundedTo(most));
-    window->resize(window->size().boundedTo(most));
-    const QRect outer(window->framePosition(), window->size().grownBy(window->frameMargins()));
+    window->resize(wanted.boundedTo(most));
+    m_unframed.insert(window, {wanted, wanted.boundedTo(most)});
+}
+
+QMargins WindowManager::likelyFrame(const QQuickWindow *window) const
+{
+    if (!window->frameMargins().isNull())
+        return window->frameMargins();
+    // The window manager gives the windows of one application the same frame.
+    for (QWindow *other : QGuiApplication::topLevelWindows()) {
+        auto *shown = qobject_cast<QQuickWindow *>(other);
+        if (shown && shown != window && shown->isExposed() && !m_unframed.contains(shown)
+            && !shown->frameMargins().isNull())
+            return shown->frameMargins();
+    }
+    // A usual title bar and border.
+    return QMargins(4, 40, 4, 4);
+}
+
+void WindowManager::fitFramed(QQuickWindow *window, QSize wanted)
+{
+    const QScreen *screen = window->screen();
+    if (!screen)
+        return;
+    const QRect room = screen->availableGeometry();
+    const QMargins frame = window->frameMargins();
+    const QSize most = room.size().shrunkBy(frame);
+    if (!most.isValid())
+        return;
+    m_ownMinimum[window] = m_ownMinimum.value(window).boundedTo(most);
+    window->setMinimumSize(window->minimumSize().boundedTo(most));
+    // What the guessed frame took too much is given back.
+    const QSize size = wanted.boundedTo(most);
+    if (size != window->size())
+        window->resize(size);
+    // The window's own size and place follow only once the window manager has answered.
+    const QRect outer(window->framePosition(), size.grownBy(frame));
     const QPoint inside(qBound(room.left(), outer.left(), room.left() + room.width() - outer.width()),
                         qBound(room.top(), outer.top(), room.top() + room.height() - outer.height()));
     if (inside != outer.topLeft())
@@ -268,6 +327,7 @@ bool WindowManager::openQuiz(const QString &path, bool remember)
             return false;
         m_quizWindows.insert(key, window);
         Diagnostics::print(Diagnostics::app(), QStringLiteral("Lumoret: opening ") + key);
+        fitIntoScreen(window);
         raise(window);
         setMinimumWindowSize(MinimumWidth, MinimumHeight);
         emit quizWindowOpened(key);
@@ -297,19 +357,22 @@ bool WindowManager::openSettings()
         m_settings = create(settingsWindowUrl(), {});
     if (!m_settings)
         return false;
-    raise(m_settings);
     // Its usual height is more than a small or scaled screen has free.
     if (made)
         fitIntoScreen(m_settings);
+    raise(m_settings);
     return true;
 }
 
 bool WindowManager::openDebug()
 {
-    if (!m_debug)
+    const bool made = !m_debug;
+    if (made)
         m_debug = create(debugWindowUrl(), {});
     if (!m_debug)
         return false;
+    if (made)
+        fitIntoScreen(m_debug);
     raise(m_debug);
     return true;
 }

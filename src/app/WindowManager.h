@@ -85,9 +85,13 @@ private:
     QQuickWindow *create(const QUrl &url, const QVariantMap &properties);
     void track(QQuickWindow *window);
     void raise(QQuickWindow *window);
-    // Shrinks a shown window, frame included, to its screen's free area (no panels or docks) and moves it
-    // inside; its content scrolls.
+    // Keeps a window about to be shown for the first time, frame included, inside its screen's free area (no
+    // panels or docks); its content scrolls. Until the window manager has framed it, room is left for a frame
+    // like the others' (or a usual title bar); once framed, the window takes the size its frame leaves and
+    // moves inside.
     void fitIntoScreen(QQuickWindow *window);
+    void fitFramed(QQuickWindow *window, QSize wanted);
+    QMargins likelyFrame(const QQuickWindow *window) const;
     static bool readItsFile(QQuickWindow *quizWindow);
     void compileAhead();
     void prepareWhenCompiled();
@@ -99,6 +103,14 @@ private:
     QPointer<QQuickWindow> m_debug;
     QHash<QString, QPointer<QQuickWindow>> m_quizWindows;
     QHash<QQuickWindow *, QSize> m_ownMinimum;
+    // A window shown but not yet framed: the size it asked for and the one it was given until its frame is
+    // known (both none once it was fitted without a frame).
+    struct Unframed
+    {
+        QSize wanted;
+        QSize guessed;
+    };
+    QHash<QQuickWindow *, Unframed> m_unframed;
     QSize m_appMinimum;
     // Windows whose close was agreed to: the next close goes through.
     QList<QPointer<QQuickWindow>> m_closeAgreed;

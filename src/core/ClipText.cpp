@@ -61,7 +61,7 @@ void appendValue(QByteArray &out, const QByteArray &value)
 class Splitter
 {
 public:
-    explicit Splitter(Split &out) : m_out(out) {}
+    Splitter(Split &out, Keep keep) : m_out(out), m_keep(keep) {}
 
     void feed(const char *p, qsizetype n)
     {
@@ -145,6 +145,7 @@ public:
                         giveBack();
                         m_out.json += '\\';
                         m_escaped = true;
+                        seam(m_read + i);
                         run = i;
                         continue;
                     }
@@ -160,17 +161,20 @@ public:
                     ++i;
                 } else if (c == '"') {
                     const QByteArray value = takePending();
-                    if (value.size() >= MinLength) {
-                        m_out.json += m_out.marker + QByteArray::number(m_out.clips.size());
-                        m_out.clips.append(value);
+                    if (value.size() >= (m_keep == Keep::Clips ? MinLength : CheckLength)) {
+                        m_out.json += m_out.marker + QByteArray::number(m_setApart++);
+                        if (m_keep == Keep::Clips)
+                            m_out.clips.append(value);
                     } else {
                         appendValue(m_out.json, value);
                     }
                     m_state = State::Outside;
+                    seam(m_read + i);
                     run = i++; // the closing quote is copied
                 } else {
                     // A control character or non-ASCII: left to the parser as the file has it.
                     giveBack();
+                    seam(m_read + i);
                     run = i;
                 }
                 break;
@@ -192,10 +196,20 @@ public:
         appendValue(m_out.json, takePending());
         if (m_escaped)
             m_out.json += '\\';
+        seam(m_read);
     }
 
 private:
     enum class State { Outside, String, Apart };
+
+    // The document up to here stands for the file up to fileAt.
+    void seam(qint64 fileAt)
+    {
+        const qint64 documentAt = m_out.json.size();
+        const QList<Seam> &seams = m_out.seams;
+        if (fileAt - documentAt != (seams.isEmpty() ? 0 : seams.last().file - seams.last().document))
+            m_out.seams.append({documentAt, fileAt});
+    }
 
     // Reading ends with the bad byte at p[i], the document's last.
     void stopAt(const char *p, qsizetype run, qsizetype i)
@@ -289,6 +303,8 @@ private:
     }
 
     Split &m_out;
+    const Keep m_keep;
+    qsizetype m_setApart = 0;
     qint64 m_read = 0;
     qint64 m_stoppedAt = -1;
     bool m_started = false; // the top value has begun
@@ -356,7 +372,7 @@ QByteArray newMarker()
         + '-';
 }
 
-Result<Split> read(QIODevice &device, qsizetype room)
+Result<Split> read(QIODevice &device, qsizetype room, Keep keep)
 {
     Split split;
     split.marker = newMarker();
@@ -372,7 +388,7 @@ Result<Split> read(QIODevice &device, qsizetype room)
             grown = std::min(grown, std::max(needed, qsizetype(fileSize) + room));
         split.json.reserve(grown);
     };
-    Splitter splitter(split);
+    Splitter splitter(split, keep);
     QByteArray piece(PieceSize, Qt::Uninitialized);
     for (;;) {
         const qint64 n = device.read(piece.data(), piece.size());
@@ -386,15 +402,9 @@ Result<Split> read(QIODevice &device, qsizetype room)
             break;
     }
     splitter.finish();
-    // A value given back from being set apart may be written shorter than the file has it.
-    if (splitter.stoppedAt() >= 0 && (!split.clips.isEmpty() || split.json.size() != splitter.stoppedAt() + 1)
-        && device.seek(0)) {
-        // The document is refused: its text up to the bad byte words the fault with the file's own offsets.
-        split.clips.clear();
-        split.json = device.read(splitter.stoppedAt() + 1);
-        if (split.json.size() != splitter.stoppedAt() + 1)
-            return Failure{device.errorString()};
-    }
+    // A document that ends at a bad byte is refused: its clips would only be held for nothing.
+    if (splitter.stoppedAt() >= 0)
+        split.clips = QList<QByteArray>();
     // The room is behind the document however it was read. Where clips set apart left most of the
     // reservation unused, the document moves to a block of its own size.
     const qsizetype wanted = split.json.size() + room;
@@ -405,6 +415,16 @@ Result<Split> read(QIODevice &device, qsizetype room)
         split.json = std::move(fitted);
     }
     return split;
+}
+
+qint64 fileOffset(const Split &split, qint64 documentOffset)
+{
+    const auto after = std::upper_bound(split.seams.cbegin(), split.seams.cend(), documentOffset,
+                                        [](qint64 at, const Seam &seam) { return at < seam.document; });
+    if (after == split.seams.cbegin())
+        return documentOffset;
+    const Seam &seam = *(after - 1);
+    return seam.file + (documentOffset - seam.document);
 }
 
 const QByteArray *clipFor(const QByteArray &text, const Split &split)

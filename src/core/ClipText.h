@@ -16,12 +16,30 @@ namespace ClipText {
 // "data" strings at least this long are set apart; shorter ones stay in the document.
 inline constexpr qsizetype MinLength = 64 * 1024;
 
+// "data" strings at least this long are set apart by a read for a check.
+inline constexpr qsizetype CheckLength = 256;
+
+// From document on, the document's text stands file - document bytes from the file's.
+struct Seam
+{
+    qint64 document;
+    qint64 file;
+};
+
 // A document with some strings replaced by markers: marker + index, index into clips.
 struct Split
 {
     QByteArray json;
     QList<QByteArray> clips; // each string's value as UTF-8 (escapes undone)
     QByteArray marker;
+    QList<Seam> seams; // in order, one wherever the distance between the texts changes
+};
+
+// What read() keeps of the strings it sets apart.
+enum class Keep {
+    Clips,   // each value, for a reader that builds the questions
+    Nothing, // none: for a check, to which any string is a string. Every "data" string of CheckLength or
+             // more is set apart, so a file of many small clips checks as a small document too.
 };
 
 // A marker prefix no file holds by chance (random per call).
@@ -32,12 +50,16 @@ QByteArray newMarker();
 // control characters, non-ASCII) stays in the document as it was, so a parser sees the same values and
 // finds the same faults. Reading stops at a byte no JSON document holds there (a NUL outside strings, the
 // 4096th NUL in a row inside one; anything but whitespace, a byte order mark, '{' or '[' before the top
-// value): the document then ends with that byte, clips given back, so a parser finds the fault without the
-// rest of the file.
+// value): the document then ends with that byte, so a parser finds the fault without the rest of the file;
+// such a document is refused whatever it holds, so no clips come back with it.
 // The document comes back with `room` bytes behind it (a parser's padding). For a device of known size it
 // grows at most to that size and the room, so a whole file read is not copied again at its end.
 // Fails with the device's error text.
-Result<Split> read(QIODevice &device, qsizetype room = 0);
+Result<Split> read(QIODevice &device, qsizetype room = 0, Keep keep = Keep::Clips);
+
+// Where an offset into split's document lies in the file it was read from, so a fault found in the
+// document is worded as the file has it.
+qint64 fileOffset(const Split &split, qint64 documentOffset);
 
 // The clip a marker stands for; nullptr for any other text.
 const QByteArray *clipFor(const QByteArray &text, const Split &split);

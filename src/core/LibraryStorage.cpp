@@ -55,7 +55,7 @@ std::optional<LibraryMode> libraryModeFromText(const QString &text)
 
 LibraryMode storedLibraryMode(const Preferences &prefs)
 {
-    return libraryModeFromText(prefs.textOr(QString::fromLatin1(CoreKeys::LibraryMode), QString()))
+    return libraryModeFromText(prefs.text(QString::fromLatin1(CoreKeys::LibraryMode)))
         .value_or(LibraryMode::projects);
 }
 

@@ -20,16 +20,17 @@ qint64 saturatingAdd(qint64 a, qint64 b)
 // How the preferences store reads a stored value as a Boolean.
 bool storedAsBool(const Preferences &prefs, const QString &key)
 {
-    switch (prefs.typeOf(key)) {
-    case Preferences::Type::Bool: return prefs.boolOr(key, false);
-    case Preferences::Type::Int: return prefs.intOr(key, 0) != 0;
-    case Preferences::Type::Double: return prefs.doubleOr(key, 0) != 0;
-    case Preferences::Type::Text: {
-        const QString text = prefs.textOr(key, QString()).trimmed().toLower();
+    if (const std::optional<bool> flag = prefs.boolValue(key))
+        return *flag;
+    if (const std::optional<qint64> number = prefs.intValue(key))
+        return *number != 0;
+    if (const std::optional<double> number = prefs.doubleValue(key))
+        return *number != 0;
+    if (const std::optional<QString> stored = prefs.textValue(key)) {
+        const QString text = stored->trimmed().toLower();
         return text == QLatin1String("true") || text == QLatin1String("yes") || text.toLongLong() != 0;
     }
-    default: return false;
-    }
+    return false;
 }
 
 } // namespace
@@ -37,7 +38,7 @@ bool storedAsBool(const Preferences &prefs, const QString &key)
 PointsLedger::PointsLedger(QObject *parent)
     : QObject(parent)
 {
-    m_points = Preferences::shared().intOr(QString::fromLatin1(PointsKey), 0);
+    m_points = Preferences::shared().integer(QString::fromLatin1(PointsKey));
     // Other windows add points and set overrides too; every ledger follows the stored values.
     connect(&Preferences::shared(), &Preferences::valueChanged, this, &PointsLedger::onPreferenceChanged);
 }
@@ -54,7 +55,7 @@ void PointsLedger::addPoints(qint64 points)
 {
     // Another window may have added points since this one last looked: add to what is stored.
     Preferences &prefs = Preferences::shared();
-    const qint64 total = saturatingAdd(prefs.intOr(QString::fromLatin1(PointsKey), 0), points);
+    const qint64 total = saturatingAdd(prefs.integer(QString::fromLatin1(PointsKey)), points);
     prefs.setInt(QString::fromLatin1(PointsKey), total);
     setPointsValue(total);
 }
@@ -68,7 +69,7 @@ void PointsLedger::setPoints(qint64 points)
 void PointsLedger::onPreferenceChanged(const QString &key)
 {
     if (key == QLatin1String(PointsKey))
-        setPointsValue(Preferences::shared().intOr(key, 0));
+        setPointsValue(Preferences::shared().integer(key));
     else if (key.startsWith(QLatin1String(TrophyOverridePrefix)) && !m_settingOverride)
         emit trophiesChanged();
 }

@@ -511,9 +511,10 @@ bool checkDirect(const QByteArray &bytes)
     return true;
 }
 
-Result<LumoretData> decodeWithQtInto(const QByteArray &bytes, std::optional<QString> *title)
+Result<LumoretData> decodeWithQtInto(const QByteArray &bytes, std::optional<QString> *title,
+                                     const Json::FileOffset &fileOffset = {})
 {
-    const auto root = Json::parseObject(bytes);
+    const auto root = Json::parseObject(bytes, fileOffset);
     if (!root)
         return QuizError::decode(QuizFileWhat, root.error());
     if (title)
@@ -541,9 +542,10 @@ Result<LumoretData> decodeWithQtInto(const QByteArray &bytes, std::optional<QStr
 }
 
 // readAgain, when given, lets the direct read release bytes once parsed and gives them back should the slower
-// reads need them.
+// reads need them. fileOffset words a fault at the offset of the file the bytes were read from.
 Result<TitledQuiz> decodeInto(QByteArray &bytes, std::optional<QString> *title,
-                              const std::function<Result<QByteArray>()> *readAgain = nullptr)
+                              const std::function<Result<QByteArray>()> *readAgain = nullptr,
+                              const Json::FileOffset &fileOffset = {})
 {
     const qsizetype size = bytes.size();
     if (std::optional<LumoretData> data = decodeDirectInto(bytes, title, readAgain ? &bytes : nullptr))
@@ -554,7 +556,7 @@ Result<TitledQuiz> decodeInto(QByteArray &bytes, std::optional<QString> *title,
             return again.failure();
         bytes = std::move(again).value();
     }
-    Result<LumoretData> decoded = decodeWithQtInto(bytes, title);
+    Result<LumoretData> decoded = decodeWithQtInto(bytes, title, fileOffset);
     if (decoded)
         return TitledQuiz{std::move(decoded).value(), title ? *title : std::nullopt};
     // The classic maker writes "type" as one text; such a file is a quiz too.
@@ -586,12 +588,13 @@ Result<LumoretData> decode(const QByteArray &bytes)
     return std::move(decoded).value().data;
 }
 
-Result<void> check(const QByteArray &bytes)
+Result<void> check(const QByteArray &bytes, const Json::FileOffset &fileOffset)
 {
     if (checkDirect(bytes))
         return {};
     // Only the slower reads can still take it, and they word the error.
-    if (const Result<LumoretData> decoded = decode(bytes); !decoded)
+    QByteArray shared = bytes;
+    if (const Result<TitledQuiz> decoded = decodeInto(shared, nullptr, nullptr, fileOffset); !decoded)
         return decoded.failure();
     return {};
 }
@@ -603,12 +606,13 @@ Result<TitledQuiz> decodeTitled(const QByteArray &bytes)
     return decodeInto(shared, &title);
 }
 
-Result<TitledQuiz> decodeTitled(QByteArray &&bytes, const std::function<Result<QByteArray>()> &readAgain)
+Result<TitledQuiz> decodeTitled(QByteArray &&bytes, const std::function<Result<QByteArray>()> &readAgain,
+                                const Json::FileOffset &fileOffset)
 {
     std::optional<QString> title;
     QByteArray owned = std::move(bytes);
     bytes = QByteArray();
-    return decodeInto(owned, &title, &readAgain);
+    return decodeInto(owned, &title, &readAgain, fileOffset);
 }
 
 Result<Question> decodeQuestion(const QJsonObject &object)

@@ -224,13 +224,15 @@ inline constexpr qsizetype ParseRoom = 64;
 Result<LumoretData> decode(const QByteArray &bytes);
 // Whether decode() takes the bytes, with its error when not, without building the questions: for bytes that
 // are kept as they are (a quiz handed out in class), where building every text only to drop it is most of the work.
-Result<void> check(const QByteArray &bytes);
+// fileOffset, for bytes a reader rewrote, words a fault at the file's own offset.
+Result<void> check(const QByteArray &bytes, const Json::FileOffset &fileOffset = {});
 // The same decoding, with the file's title.
 Result<TitledQuiz> decodeTitled(const QByteArray &bytes);
 // The same, of bytes the caller gives up: they are freed once parsed, so a large file's text is not held
 // beside the questions built from it. A document only the slower reads take (an error, the classic maker's
-// record) is read again through readAgain, which must give the same bytes.
-Result<TitledQuiz> decodeTitled(QByteArray &&bytes, const std::function<Result<QByteArray>()> &readAgain);
+// record) is read again through readAgain, which must give the same bytes; fileOffset as for check().
+Result<TitledQuiz> decodeTitled(QByteArray &&bytes, const std::function<Result<QByteArray>()> &readAgain,
+                                const Json::FileOffset &fileOffset = {});
 // The two ways decode() goes, for tests that hold them to the same answers. decodeDirect() answers
 // nullopt for anything it does not take as it is, errors included; decodeWithQt() takes everything and
 // words every error.

@@ -17,6 +17,10 @@
 #include <map>
 #include <new>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace {
 
 // A quiz file's records take up to about 16 times the bytes of their JSON in memory once read, more
@@ -173,6 +177,16 @@ Result<LumoretData> QuizFileLoader::readQuizJson(const QString &path)
 
 namespace {
 
+// A refused file's text and clips go back to the system, not only to the heap: clips of a few dozen KiB
+// would otherwise stay with the process, a refused hand-out's size held for the rest of the lesson.
+void dropRefused(ClipText::Split &split)
+{
+    split = ClipText::Split();
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
+
 // The file read through ClipText: clips set apart while reading, so the parser walks a small document and
 // each clip's text is held once instead of in the file, the document and the question.
 Result<ClipText::Split> readSplit(const QString &path)
@@ -205,17 +219,12 @@ Result<TitledQuiz> QuizFileLoader::readTitledQuizJson(const QString &path)
         *split = std::move(*again);
         return split->json;
     };
-    const bool hasClips = !split->clips.isEmpty();
-    auto quiz = QuizDocument::decodeTitled(std::move(split->json), readAgain);
-    if (!hasClips && split->clips.isEmpty())
-        return quiz;
+    // A fault is worded as the whole file has it (its offsets are the file's own).
+    const auto fileOffset = [&](qint64 at) { return ClipText::fileOffset(*split, at); };
+    auto quiz = QuizDocument::decodeTitled(std::move(split->json), readAgain, fileOffset);
     if (!quiz) {
-        // The fault is worded as the whole file has it (its offsets are the file's own).
-        *split = ClipText::Split();
-        auto bytes = readWholeFile(path, MaxQuizJsonBytes, QuizDocument::ParseRoom);
-        if (!bytes)
-            return bytes.failure();
-        return QuizDocument::decodeTitled(*bytes);
+        dropRefused(*split);
+        return quiz;
     }
     for (auto it = quiz->data.questions.begin(); it != quiz->data.questions.end(); ++it) {
         if (it->media)
@@ -226,21 +235,14 @@ Result<TitledQuiz> QuizFileLoader::readTitledQuizJson(const QString &path)
 
 Result<void> QuizFileLoader::checkQuizJson(QFile &file)
 {
-    auto split = ClipText::read(file, QuizDocument::ParseRoom);
+    auto split = ClipText::read(file, QuizDocument::ParseRoom, ClipText::Keep::Nothing);
     if (!split || file.error() != QFileDevice::NoError)
         return QuizError::file(file.fileName(), split ? file.errorString() : split.error());
-    const bool hasClips = !split->clips.isEmpty();
-    Result<void> checked = QuizDocument::check(split->json);
-    if (checked || !hasClips)
-        return checked;
-    // The fault is worded as the whole file has it (its offsets are the file's own).
-    *split = ClipText::Split();
-    if (!file.seek(0))
-        return QuizError::file(file.fileName(), file.errorString());
-    const QByteArray whole = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return QuizError::file(file.fileName(), file.errorString());
-    return QuizDocument::check(whole);
+    const Result<void> checked =
+        QuizDocument::check(split->json, [&](qint64 at) { return ClipText::fileOffset(*split, at); });
+    if (!checked)
+        dropRefused(*split);
+    return checked;
 }
 
 Result<LoadedQuizFile> QuizFileLoader::loadBundle(const QString &folder)

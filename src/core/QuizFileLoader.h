@@ -34,7 +34,7 @@ public:
     // Whether the quiz JSON in file (open, read from its start) is one readQuizJson takes, without building its
     // questions, for a file kept as it is. Read in pieces as the reader reads it: large clips set apart, and
     // reading stops at a byte no JSON holds, so a zero-filled file is refused at its first block. The fault is
-    // worded as reading the file would word it.
+    // worded as reading the file would word it. Holds no clip: a file of clips is checked as a small document.
     static Result<void> checkQuizJson(class QFile &file);
     // A bundle folder: "info" names the quiz file inside it.
     static Result<LoadedQuizFile> loadBundle(const QString &folder);

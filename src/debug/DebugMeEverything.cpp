@@ -33,27 +33,27 @@ const QList<ABFlagListModel::Flag> &ABFlagListModel::allFlags()
 {
     using namespace DebugKeys;
     static const QList<Flag> flags{
-        {QStringLiteral("Gear Variant"), key(ShowGearVariant), false, true},
-        {QStringLiteral("Worksheet Scan Library"), key(WorksheetScanLibrary), false, true},
-        {QStringLiteral("Refresh in Toolbar"), key(RefreshInToolbar), false, false},
-        {QStringLiteral("Maker Redesign"), key(MakerRedesign), false, false},
-        {QStringLiteral("Relayout"), key(Relayout), PreferenceKeys::Relayout.fallback, false},
-        {QStringLiteral("Engagement"), key(Engagement), false, false},
-        {QStringLiteral("Folder Navigation (?)"), key(FolderNavigation), false, false},
-        {QStringLiteral("Tab Bar Scrolling Off"), key(NonScroll), false, true},
-        {QStringLiteral("Symbols+"), key(SymbolsPlus), false, false},
-        {QStringLiteral("Card Expand"), key(CardExpand), false, false},
-        {QStringLiteral("Card Expand Chevron"), key(CardExpandRe), false, false},
-        {QStringLiteral("Compact Fill"), key(CircleList), false, false},
-        {QStringLiteral("Toolbar maker assistiant"), key(ToolbarAssist), false, true},
-        {QStringLiteral("Maker Assistiant Teacher Availability"), key(ToolTeacher), false, true},
-        {QStringLiteral("New scanner design"), key(ScannerRedesign), false, false},
-        {QStringLiteral("Liquid Glass folder cards"), key(LiquidGlassFolderCards), false, true},
-        {QStringLiteral("glassyscan"), key(GlassyScan), false, false},
-        {QStringLiteral("glassyapkg"), key(GlassyApkg), false, false},
-        {QStringLiteral("Universal BG"), key(QuizLibraryBackground), false, false},
-        {QStringLiteral("explanartione"), key(ExplanationUnsupported), false, false},
-        {QStringLiteral("Trophies"), key(TrophiesOn), false, false},
+        {QStringLiteral("Gear Variant"), key(ShowGearVariant), true},
+        {QStringLiteral("Worksheet Scan Library"), key(WorksheetScanLibrary), true},
+        {QStringLiteral("Refresh in Toolbar"), key(RefreshInToolbar), false},
+        {QStringLiteral("Maker Redesign"), key(MakerRedesign), false},
+        {QStringLiteral("Relayout"), key(Relayout), false},
+        {QStringLiteral("Engagement"), key(Engagement), false},
+        {QStringLiteral("Folder Navigation (?)"), key(FolderNavigation), false},
+        {QStringLiteral("Tab Bar Scrolling Off"), key(NonScroll), true},
+        {QStringLiteral("Symbols+"), key(SymbolsPlus), false},
+        {QStringLiteral("Card Expand"), key(CardExpand), false},
+        {QStringLiteral("Card Expand Chevron"), key(CardExpandRe), false},
+        {QStringLiteral("Compact Fill"), key(CircleList), false},
+        {QStringLiteral("Toolbar maker assistiant"), key(ToolbarAssist), true},
+        {QStringLiteral("Maker Assistiant Teacher Availability"), key(ToolTeacher), true},
+        {QStringLiteral("New scanner design"), key(ScannerRedesign), false},
+        {QStringLiteral("Liquid Glass folder cards"), key(LiquidGlassFolderCards), true},
+        {QStringLiteral("glassyscan"), key(GlassyScan), false},
+        {QStringLiteral("glassyapkg"), key(GlassyApkg), false},
+        {QStringLiteral("Universal BG"), key(QuizLibraryBackground), false},
+        {QStringLiteral("explanartione"), key(ExplanationUnsupported), false},
+        {QStringLiteral("Trophies"), key(TrophiesOn), false},
     };
     return flags;
 }
@@ -82,7 +82,7 @@ QVariant ABFlagListModel::data(const QModelIndex &index, int role) const
     case Qt::DisplayRole:
     case LabelRole: return flag.label;
     case KeyRole: return flag.key;
-    case OnRole: return Preferences::shared().boolOr(flag.key, flag.fallback);
+    case OnRole: return Preferences::shared().flag(flag.key);
     }
     return {};
 }
@@ -145,7 +145,7 @@ PointsLedger *DebugMeEverything::ledger() const
 
 bool DebugMeEverything::debugMeEverything() const
 {
-    return Preferences::shared().boolOr(key(DebugKeys::DebugMeEverything), false);
+    return Preferences::shared().flag(key(DebugKeys::DebugMeEverything));
 }
 
 void DebugMeEverything::setDebugMeEverything(bool on)
@@ -155,7 +155,7 @@ void DebugMeEverything::setDebugMeEverything(bool on)
 
 bool DebugMeEverything::apkg() const
 {
-    return Preferences::shared().boolOr(key(DebugKeys::Apkg), false);
+    return Preferences::shared().flag(key(DebugKeys::Apkg));
 }
 
 void DebugMeEverything::setApkg(bool on)
@@ -165,7 +165,7 @@ void DebugMeEverything::setApkg(bool on)
 
 bool DebugMeEverything::abEnabled() const
 {
-    return Preferences::shared().boolOr(key(DebugKeys::AB), true);
+    return Preferences::shared().flag(key(DebugKeys::AB));
 }
 
 void DebugMeEverything::setAbEnabled(bool on)
@@ -175,7 +175,8 @@ void DebugMeEverything::setAbEnabled(bool on)
 
 bool DebugMeEverything::relayoutEnabled() const
 {
-    return Preferences::shared().boolOr(key(DebugKeys::Relayout), false);
+    // The stored value only, unlike the flag's readers: the switch shows off until something stores it.
+    return Preferences::shared().boolValue(key(DebugKeys::Relayout)) == true;
 }
 
 void DebugMeEverything::setRelayoutOverride(bool on)

@@ -19,7 +19,6 @@ public:
     {
         QString label;
         QString key;
-        bool fallback = false;
         bool newerSystemOnly = false; // offered only where the newer system look exists
     };
 

@@ -57,7 +57,7 @@ QList<QColor> CardAppearance::cardPalette() const
 
 QColor CardAppearance::currentAccent() const
 {
-    return AccentColor::resolve(m_prefs.textOr(keyText(LibraryKeys::CustomAccentColor), QStringLiteral("system")));
+    return AccentColor::resolve(m_prefs.text(keyText(LibraryKeys::CustomAccentColor)));
 }
 
 void CardAppearance::setColorSlot(const char *prefix, const QString &path, int index)
@@ -144,7 +144,7 @@ CardAppearance::StoredIndices CardAppearance::storedIndicesOfName(QStringView na
         const qsizetype size = std::min(qsizetype(std::strlen(prefix)), room);
         char16_t *start = buffer.data() + room - size;
         std::copy(prefix, prefix + size, start);
-        return m_prefs.intOr(QString::fromRawData(reinterpret_cast<const QChar *>(start), size + name.size()), 0);
+        return m_prefs.integer(QString::fromRawData(reinterpret_cast<const QChar *>(start), size + name.size()));
     };
     return {stored(LibraryKeys::QuizColorPrefix), stored(LibraryKeys::QuizColor2Prefix),
             stored(LibraryKeys::QuizSymbolPrefix)};
@@ -246,7 +246,7 @@ int CardAppearance::symbolIndex(const QString &path) const
 
 bool CardAppearance::isPinned(const QString &path) const
 {
-    return m_prefs.boolOr(key(LibraryKeys::QuizPinnedPrefix, path), false);
+    return m_prefs.flag(key(LibraryKeys::QuizPinnedPrefix, path));
 }
 
 void CardAppearance::setColorIndex(int index, const QString &path)
@@ -314,7 +314,7 @@ QStringList CardAppearance::pinnedFiles(const QString &root) const
     const QLatin1String prefix(LibraryKeys::QuizPinnedPrefix);
     QSet<QString> names;
     for (const QString &key : m_prefs.keys())
-        if (key.startsWith(prefix) && m_prefs.boolOr(key, false))
+        if (key.startsWith(prefix) && m_prefs.flag(key))
             names.insert(key.sliced(prefix.size()));
     if (names.isEmpty())
         return {};

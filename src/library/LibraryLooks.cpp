@@ -27,27 +27,27 @@ int LibraryLooks::gridColumnCount(qreal width)
 
 bool LibraryLooks::cardExpand() const
 {
-    return m_prefs.boolOr(QLatin1String(LibraryKeys::CardExpand), false);
+    return m_prefs.flag(QLatin1String(LibraryKeys::CardExpand));
 }
 
 bool LibraryLooks::cardExpandRe() const
 {
-    return m_prefs.boolOr(QLatin1String(LibraryKeys::CardExpandRe), false);
+    return m_prefs.flag(QLatin1String(LibraryKeys::CardExpandRe));
 }
 
 bool LibraryLooks::circleList() const
 {
-    return m_prefs.boolOr(QLatin1String(LibraryKeys::CircleList), false);
+    return m_prefs.flag(QLatin1String(LibraryKeys::CircleList));
 }
 
 int LibraryLooks::panelIndent() const
 {
-    return FileMenus::panelIndent(m_prefs.boolOr(QLatin1String(LibraryKeys::UseListLayout), false));
+    return FileMenus::panelIndent(m_prefs.flag(QLatin1String(LibraryKeys::UseListLayout)));
 }
 
 QString LibraryLooks::rowDesign() const
 {
-    const bool list = m_prefs.boolOr(QLatin1String(LibraryKeys::UseListLayout), false);
+    const bool list = m_prefs.flag(QLatin1String(LibraryKeys::UseListLayout));
     return FileMenus::rowDesign(list, circleList()) == FileMenus::RowDesign::circle ? QStringLiteral("circle")
                                                                                   : QStringLiteral("tile");
 }

@@ -31,8 +31,7 @@ bool showsProjects(const Preferences &prefs)
 
 bool hasLibraryBackground(const Preferences &prefs)
 {
-    return prefs.textOr(QString::fromLatin1(LibraryKeys::LibraryBackground), QStringLiteral("none"))
-           != QLatin1String("none");
+    return prefs.text(QString::fromLatin1(LibraryKeys::LibraryBackground)) != QLatin1String("none");
 }
 
 } // namespace LibraryModes

@@ -639,7 +639,7 @@ void LibraryScreenState::onPreferenceChanged(const QString &key)
 
 bool LibraryScreenState::useListLayout() const
 {
-    return m_prefs.boolOr(QLatin1String(LibraryKeys::UseListLayout), false);
+    return m_prefs.flag(QLatin1String(LibraryKeys::UseListLayout));
 }
 
 void LibraryScreenState::setUseListLayout(bool on)

@@ -13,7 +13,7 @@ namespace {
 // The newer layout; with nothing stored it reads as the key table says, as on the debug screen.
 bool relayout(const Preferences &prefs)
 {
-    return ABFlags::isOn(prefs, PreferenceKeys::Relayout.key(), PreferenceKeys::Relayout.fallback);
+    return ABFlags::isOn(prefs, PreferenceKeys::Relayout.key());
 }
 
 } // namespace
@@ -31,9 +31,9 @@ void LibraryToolbar::onPreferenceChanged(const QString &key)
         emit changed();
 }
 
-bool LibraryToolbar::flag(const char *key, bool fallback) const
+bool LibraryToolbar::flag(const char *key) const
 {
-    return ABFlags::isOn(m_prefs, QString::fromLatin1(key), fallback);
+    return ABFlags::isOn(m_prefs, QString::fromLatin1(key));
 }
 
 bool LibraryToolbar::toolbarReduced() const
@@ -43,7 +43,7 @@ bool LibraryToolbar::toolbarReduced() const
 
 bool LibraryToolbar::showReloadButton() const
 {
-    return !toolbarReduced() && flag(LibraryKeys::RefreshInToolbar, false) && flag(LibraryKeys::AB, true);
+    return !toolbarReduced() && flag(LibraryKeys::RefreshInToolbar) && flag(LibraryKeys::AB);
 }
 
 bool LibraryToolbar::showStatsButton() const
@@ -54,18 +54,17 @@ bool LibraryToolbar::showStatsButton() const
 bool LibraryToolbar::showImportButton() const
 {
     // The plain borderless button; the glass variant exists only on the newer look.
-    return !toolbarReduced() && relayout(m_prefs) && flag(LibraryKeys::Apkg, false)
-           && !flag(ABFlags::GlassyScan, false);
+    return !toolbarReduced() && relayout(m_prefs) && flag(LibraryKeys::Apkg) && !flag(ABFlags::GlassyScan);
 }
 
 bool LibraryToolbar::showsRefreshButton() const
 {
-    return !m_prefs.boolOr(QLatin1String(LibraryKeys::RefreshInToolbar), false);
+    return !m_prefs.flag(QLatin1String(LibraryKeys::RefreshInToolbar));
 }
 
 bool LibraryToolbar::showsFilePicker() const
 {
-    return !relayout(m_prefs) && m_prefs.boolOr(QLatin1String(LibraryKeys::Apkg), false);
+    return !relayout(m_prefs) && m_prefs.flag(QLatin1String(LibraryKeys::Apkg));
 }
 
 #include "moc_LibraryToolbar.cpp"

@@ -36,7 +36,7 @@ signals:
     void changed();
 
 private:
-    bool flag(const char *key, bool fallback) const;
+    bool flag(const char *key) const;
     void onPreferenceChanged(const QString &key);
 
     Preferences &m_prefs;

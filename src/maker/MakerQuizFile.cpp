@@ -303,10 +303,10 @@ QByteArray encodedQuizData(const QString &title, const QList<DraftQuestion> &dra
     return bytes;
 }
 
-Result<ImportQuizData> decode(const QByteArray &bytes)
+Result<ImportQuizData> decode(const QByteArray &bytes, const Json::FileOffset &fileOffset)
 {
     const auto fail = [](const QString &detail) { return QuizError::decode(QStringLiteral("quiz file"), detail); };
-    const auto root = Json::parseObject(bytes);
+    const auto root = Json::parseObject(bytes, fileOffset);
     if (!root)
         return fail(root.error());
     Json::Reader r(*root);
@@ -449,21 +449,13 @@ Result<EditorQuiz> readQuiz(const QString &path)
     const auto split = ClipText::read(file);
     if (!split || file.error() != QFileDevice::NoError)
         return Failure{invalidQuiz(file.errorString())};
-    auto data = decode(split->json);
+    // The failure is reported as the whole file words it (its offsets are the file's own).
+    auto data = decode(split->json, [&](qint64 at) { return ClipText::fileOffset(*split, at); });
     if (data && !split->clips.isEmpty()) {
         for (auto &entry : data->questions) {
             if (entry.second.media)
                 ClipText::restore(*entry.second.media, *split);
         }
-    } else if (!data && !split->clips.isEmpty()) {
-        // The failure is reported as the whole file words it (its offsets are the file's own).
-        file.close();
-        if (const Result<void> opened = openQuizFile(file); !opened)
-            return opened.failure();
-        const QByteArray bytes = file.readAll();
-        if (file.error() != QFileDevice::NoError)
-            return Failure{invalidQuiz(file.errorString())};
-        data = decode(bytes);
     }
     if (!data)
         return Failure{invalidQuiz(data.error())};

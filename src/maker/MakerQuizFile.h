@@ -56,8 +56,9 @@ SafeFileName::Producer quizDataProducer(const QString &title, const QList<DraftQ
                                         const SaveProgress &progress = {});
 
 // Strict decoding: not JSON, no "questions", a question without "type" or "prompts", or any member of
-// the wrong type fails the whole file. The error text names what was wrong.
-Result<ImportQuizData> decode(const QByteArray &bytes);
+// the wrong type fails the whole file. The error text names what was wrong, at the file's own offset
+// (fileOffset) when the bytes are a rewritten file's.
+Result<ImportQuizData> decode(const QByteArray &bytes, const Json::FileOffset &fileOffset = {});
 
 // Stable, ascending by "order" (missing counts as the largest integer), ties by key in plain order.
 void sortImportedQuestions(QList<ExportEntry> &questions);

@@ -9,6 +9,7 @@
 
 #include <simdjson.h>
 
+#include <algorithm>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -25,11 +26,43 @@ inline QString fromUtf8(std::string_view text)
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
 
+// Whether arrays and objects in bytes nest deeper than limit, counted outside strings in one pass that
+// allocates nothing. The parser sizes its work by the whole text before it meets its own depth limit, so a
+// megabyte of "[" would cost it gigabytes first.
+inline bool nestsDeeperThan(const QByteArray &bytes, size_t limit)
+{
+    const char *p = bytes.constData();
+    const char *const end = p + bytes.size();
+    size_t depth = 0;
+    while (p < end) {
+        const char c = *p++;
+        if (c == '"') {
+            for (;;) {
+                p = std::find_if(p, end, [](char x) { return x == '"' || x == '\\'; });
+                if (p == end)
+                    return false;
+                if (*p++ == '"')
+                    break;
+                if (p != end)
+                    ++p; // the escaped byte
+            }
+        } else if (c == '[' || c == '{') {
+            if (++depth > limit)
+                return true;
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return false;
+}
+
 // Parses bytes into doc, in place when they have the parser's padding allocated behind them (a reader that
 // knows the size ahead can reserve it), else from a padded copy. The parser's own index (four bytes per
 // token) is freed before returning, so it is not held while the caller builds its records from doc.
 inline simdjson::error_code parse(const QByteArray &bytes, dom::document &doc, dom::element &root)
 {
+    if (nestsDeeperThan(bytes, MaxDepth))
+        return simdjson::DEPTH_ERROR;
     dom::parser parser;
     if (const auto error = parser.allocate(size_t(bytes.size()), MaxDepth); error != simdjson::SUCCESS)
         return error;

@@ -160,14 +160,14 @@ std::optional<QUuid> uuidFromText(const QString &text)
     return QUuid::fromString(text);
 }
 
-Result<QJsonObject> parseObject(const QByteArray &bytes)
+Result<QJsonObject> parseObject(const QByteArray &bytes, const FileOffset &fileOffset)
 {
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);
     if (parseError.error != QJsonParseError::NoError)
         return Failure{QStringLiteral("not valid JSON (%1 at offset %2)")
                            .arg(MessageText::oneLine(parseError.errorString(), 80))
-                           .arg(parseError.offset)};
+                           .arg(fileOffset ? fileOffset(parseError.offset) : qint64(parseError.offset))};
     if (!document.isObject())
         return Failure{QStringLiteral("expected a JSON object at the top level")};
     return document.object();

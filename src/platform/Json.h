@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <QUuid>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -30,8 +31,12 @@ QString uuidText(const QUuid &uuid); // "E621E1F8-C36C-495A-93FC-0C247A3E6E5F"
 // The UUID of an 8-4-4-4-12 hexadecimal text (either case, no braces), or nullopt.
 std::optional<QUuid> uuidFromText(const QString &text);
 
-// Parses a document whose top level must be an object (an array); the failure says what is wrong.
-Result<QJsonObject> parseObject(const QByteArray &bytes);
+// Where an offset into bytes a reader rewrote lies in the file they came from.
+using FileOffset = std::function<qint64(qint64)>;
+
+// Parses a document whose top level must be an object (an array); the failure says what is wrong, at the
+// file's own offset when the bytes are a rewritten file's.
+Result<QJsonObject> parseObject(const QByteArray &bytes, const FileOffset &fileOffset = {});
 Result<QJsonArray> parseArray(const QByteArray &bytes);
 
 // Strict reads of one record. The first failure (missing required key, wrong type, fractional or

@@ -16,6 +16,8 @@
 //
 // X(kind, Name, text, default). A *Prefix key is followed by a name (a quiz's file name, a trophy's id).
 // None: nothing is read until the key is written, which its readers take to mean something of its own.
+// The default here is the only one: Preferences::flag(), integer() and text() read it for a key not yet
+// written, and no read takes a default from its caller.
 #define LUMORET_PREFERENCE_KEYS(X) \
     /* platform */ \
     X(Text, LocalModelUrl, "localModelURL", "") \
@@ -111,17 +113,17 @@ struct KeyBase
 
 struct Bool : KeyBase<bool>
 {
-    bool read(const Preferences &prefs) const { return prefs.boolOr(key(), fallback); }
+    bool read(const Preferences &prefs) const { return prefs.flag(key()); }
     void write(Preferences &prefs, bool value) const { prefs.setBool(key(), value); }
 };
 struct Int : KeyBase<qint64>
 {
-    qint64 read(const Preferences &prefs) const { return prefs.intOr(key(), fallback); }
+    qint64 read(const Preferences &prefs) const { return prefs.integer(key()); }
     void write(Preferences &prefs, qint64 value) const { prefs.setInt(key(), value); }
 };
 struct Text : KeyBase<const char *>
 {
-    QString read(const Preferences &prefs) const { return prefs.textOr(key(), QString::fromUtf8(fallback)); }
+    QString read(const Preferences &prefs) const { return prefs.text(key()); }
     void write(Preferences &prefs, const QString &value) const { prefs.setText(key(), value); }
 };
 struct MaybeBool : KeyBase<std::nullopt_t>

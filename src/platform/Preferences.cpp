@@ -5,6 +5,7 @@
 #include "FileLock.h"
 #include "FilePaths.h"
 #include "MessageText.h"
+#include "PreferenceKeys.h"
 #include "WriteError.h"
 
 #include <QCoreApplication>
@@ -40,6 +41,33 @@
 // silently mix old values with defaults.
 
 namespace {
+
+// The key table's default for key, or for the family key belongs to, when the table holds one of type;
+// invalid otherwise.
+QVariant tableDefault(const QString &key, Preferences::Type type)
+{
+    struct Defaults
+    {
+        QHash<QString, const PreferenceKeys::Entry *> keys;
+        QList<const PreferenceKeys::Entry *> families;
+    };
+    static const Defaults defaults = [] {
+        Defaults all;
+        for (const PreferenceKeys::Entry &entry : PreferenceKeys::all()) {
+            if (entry.prefix)
+                all.families.append(&entry);
+            else
+                all.keys.insert(QString::fromLatin1(entry.text), &entry);
+        }
+        return all;
+    }();
+    const PreferenceKeys::Entry *entry = defaults.keys.value(key);
+    for (qsizetype i = 0; !entry && i < defaults.families.size(); ++i) {
+        if (key.startsWith(QLatin1String(defaults.families[i]->text)))
+            entry = defaults.families[i];
+    }
+    return entry && entry->type == type ? entry->fallback : QVariant();
+}
 
 // While another live process holds the lock, a save waits this long before it gives up without writing:
 // two others saving large files in turn on a loaded machine. A lock left by a dead process is taken at once.
@@ -898,13 +926,25 @@ QVariant Preferences::value(const QString &key) const
     return it == m_values.constEnd() ? QVariant() : it->value;
 }
 
-double Preferences::number(const QString &key, double fallback) const
+bool Preferences::flag(const QString &key) const
 {
-    QReadLocker lock(&m_lock);
-    const auto it = m_values.constFind(key);
-    if (it != m_values.constEnd() && (it->type == Type::Double || it->type == Type::Int))
-        return it->value.toDouble();
-    return fallback;
+    if (const std::optional<bool> stored = boolValue(key))
+        return *stored;
+    return tableDefault(key, Type::Bool).toBool();
+}
+
+qint64 Preferences::integer(const QString &key) const
+{
+    if (const std::optional<qint64> stored = intValue(key))
+        return *stored;
+    return tableDefault(key, Type::Int).toLongLong();
+}
+
+QString Preferences::text(const QString &key) const
+{
+    if (const std::optional<QString> stored = textValue(key))
+        return *stored;
+    return tableDefault(key, Type::Text).toString();
 }
 
 void Preferences::setValue(const QString &key, const QVariant &value)

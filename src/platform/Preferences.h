@@ -61,7 +61,8 @@ public:
     Type typeOf(const QString &key) const;
     QStringList keys() const;
 
-    // Typed reads: absent when the key is missing or holds another type.
+    // The stored value: absent when the key is missing or holds another type. For a reader to whom nothing
+    // stored means something of its own (a key without a default in the table, or "never written").
     std::optional<bool> boolValue(const QString &key) const;
     std::optional<qint64> intValue(const QString &key) const;
     std::optional<double> doubleValue(const QString &key) const;
@@ -69,11 +70,12 @@ public:
     std::optional<QStringList> textListValue(const QString &key) const;
     std::optional<QByteArray> bytesValue(const QString &key) const;
 
-    // Reads with a default, for the common "key, default" pattern.
-    bool boolOr(const QString &key, bool fallback) const { return boolValue(key).value_or(fallback); }
-    qint64 intOr(const QString &key, qint64 fallback) const { return intValue(key).value_or(fallback); }
-    double doubleOr(const QString &key, double fallback) const { return doubleValue(key).value_or(fallback); }
-    QString textOr(const QString &key, const QString &fallback) const { return textValue(key).value_or(fallback); }
+    // The stored value, else the key table's default for the key (a family's for a key of one; see
+    // PreferenceKeys.h). A caller cannot pass a default of its own: each key has one, in the table. A key
+    // the table gives no default of this type reads as false, 0 or empty.
+    Q_INVOKABLE bool flag(const QString &key) const;
+    qint64 integer(const QString &key) const;
+    Q_INVOKABLE QString text(const QString &key) const;
 
     void setBool(const QString &key, bool value);
     void setInt(const QString &key, qint64 value);
@@ -110,13 +112,11 @@ public:
 
     int revision() const;
 
-    // QML access. value() gives an invalid QVariant for a missing key; setValue() stores by the variant's
-    // type (bool, integer, double, string, string list, byte array) and ignores other types.
+    // QML access (with flag() and text() above). value() gives an invalid QVariant for a missing key;
+    // setValue() stores by the variant's type (bool, integer, double, string, string list, byte array) and
+    // ignores other types.
     Q_INVOKABLE QVariant value(const QString &key) const;
     Q_INVOKABLE bool has(const QString &key) const { return contains(key); }
-    Q_INVOKABLE QString text(const QString &key, const QString &fallback = QString()) const { return textOr(key, fallback); }
-    Q_INVOKABLE bool flag(const QString &key, bool fallback = false) const { return boolOr(key, fallback); }
-    Q_INVOKABLE double number(const QString &key, double fallback = 0) const;
     Q_INVOKABLE void setValue(const QString &key, const QVariant &value);
     Q_INVOKABLE void removeValue(const QString &key) { remove(key); }
 

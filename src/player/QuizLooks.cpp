@@ -26,17 +26,16 @@ QuizLooks::QuizLooks(Preferences &prefs, QObject *parent) : QObject(parent), m_p
 
 bool QuizLooks::simpleMode() const { return storedLibraryMode(m_prefs) == LibraryMode::simple; }
 
-bool QuizLooks::engagement() const { return m_prefs.boolOr(EngagementKey, false); }
+bool QuizLooks::engagement() const { return m_prefs.flag(EngagementKey); }
 
 bool QuizLooks::showTeacherAnswers() const
 {
-    return storedLibraryMode(m_prefs) == LibraryMode::teacher && m_prefs.boolOr(TeacherShowAnswersKey, true);
+    return storedLibraryMode(m_prefs) == LibraryMode::teacher && m_prefs.flag(TeacherShowAnswersKey);
 }
 
 bool QuizLooks::showLibraryBackground() const
 {
-    return m_prefs.textOr(LibraryBackgroundKey, QStringLiteral("none")) != QLatin1String("none")
-           && m_prefs.boolOr(QuizBackgroundFlagKey, false);
+    return m_prefs.text(LibraryBackgroundKey) != QLatin1String("none") && m_prefs.flag(QuizBackgroundFlagKey);
 }
 
 QString QuizLooks::submitTitle() const

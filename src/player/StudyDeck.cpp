@@ -74,7 +74,7 @@ QVariantList StudyDeck::cards() const
     return list;
 }
 
-bool StudyDeck::flashcards() const { return Preferences::shared().boolOr(FlashcardsKey, false); }
+bool StudyDeck::flashcards() const { return Preferences::shared().flag(FlashcardsKey); }
 
 QStringList StudyDeck::flippedKeys() const
 {

@@ -41,7 +41,7 @@ void resetAccentColor(Preferences &prefs)
 
 bool isCustom(const Preferences &prefs)
 {
-    return prefs.textOr(accentKey, QStringLiteral("system")) != QLatin1String("system");
+    return prefs.text(accentKey) != QLatin1String("system");
 }
 
 QList<AppIconChoice> appIconChoices()

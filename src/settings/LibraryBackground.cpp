@@ -185,7 +185,7 @@ bool wantsLightText(LibraryBackgroundPreset preset)
 
 LibraryBackgroundPreset current(const Preferences &prefs)
 {
-    return presetFromRaw(prefs.textOr(backgroundKey, QStringLiteral("none"))).value_or(LibraryBackgroundPreset::none);
+    return presetFromRaw(prefs.text(backgroundKey)).value_or(LibraryBackgroundPreset::none);
 }
 
 QString customImagePath()
@@ -232,7 +232,7 @@ Result<void> writePhotoFile(const QString &path, const QString &target)
 
 void selectPhoto(Preferences &prefs)
 {
-    prefs.setInt(revKey, prefs.intOr(revKey, 0) + 1);
+    prefs.setInt(revKey, prefs.integer(revKey) + 1);
     prefs.setText(backgroundKey, rawValue(LibraryBackgroundPreset::custom));
 }
 

@@ -34,12 +34,12 @@ LibraryBackgroundState::LibraryBackgroundState(QObject *parent) : QObject(parent
 
 QString LibraryBackgroundState::raw() const
 {
-    return m_prefs.textOr(backgroundKey, QStringLiteral("none"));
+    return m_prefs.text(backgroundKey);
 }
 
 qint64 LibraryBackgroundState::rev() const
 {
-    return m_prefs.intOr(revKey, 0);
+    return m_prefs.integer(revKey);
 }
 
 bool LibraryBackgroundState::showsGradient() const

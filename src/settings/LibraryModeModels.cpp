@@ -56,12 +56,12 @@ QString LibraryModeSetting::recentlyDeletedHint() const
 
 bool LibraryModeSetting::developerMode() const
 {
-    return m_prefs.boolOr(developerKey, false);
+    return m_prefs.flag(developerKey);
 }
 
 bool LibraryModeSetting::trophies() const
 {
-    return m_prefs.boolOr(trophiesKey, false);
+    return m_prefs.flag(trophiesKey);
 }
 
 void LibraryModeSetting::setMode(const QString &raw)

@@ -11,7 +11,7 @@ const QString modeKey = QString::fromLatin1(SettingsKeys::LibraryMode);
 
 QString storedOrProjects(const Preferences &prefs)
 {
-    return prefs.textOr(modeKey, QStringLiteral("projects"));
+    return prefs.text(modeKey);
 }
 
 QString tr(const char *text)

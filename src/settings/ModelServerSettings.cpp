@@ -38,7 +38,7 @@ void ModelServerSettings::classBegin()
 
 QString ModelServerSettings::address() const
 {
-    return Preferences::shared().textOr(addressKey, QString());
+    return Preferences::shared().text(addressKey);
 }
 
 void ModelServerSettings::setAddress(const QString &text)

@@ -34,16 +34,16 @@ QString SettingsState::saveFailure() const
     return error.isEmpty() ? QString() : QStringLiteral("Couldn't save the settings: ") + error + u'.';
 }
 
-bool SettingsState::useListLayout() const { return m_prefs.boolOr(key(SettingsKeys::UseListLayout), false); }
+bool SettingsState::useListLayout() const { return m_prefs.flag(key(SettingsKeys::UseListLayout)); }
 void SettingsState::setUseListLayout(bool on) { m_prefs.setBool(key(SettingsKeys::UseListLayout), on); }
-bool SettingsState::studyFlashcards() const { return m_prefs.boolOr(key(SettingsKeys::StudyFlashcards), false); }
+bool SettingsState::studyFlashcards() const { return m_prefs.flag(key(SettingsKeys::StudyFlashcards)); }
 void SettingsState::setStudyFlashcards(bool on) { m_prefs.setBool(key(SettingsKeys::StudyFlashcards), on); }
-bool SettingsState::analyticsOptOut() const { return m_prefs.boolOr(key(SettingsKeys::AnalyticsOptOut), false); }
+bool SettingsState::analyticsOptOut() const { return m_prefs.flag(key(SettingsKeys::AnalyticsOptOut)); }
 void SettingsState::setAnalyticsOptOut(bool on) { m_prefs.setBool(key(SettingsKeys::AnalyticsOptOut), on); }
 
 QString SettingsState::shareDisplayName() const
 {
-    return m_prefs.textOr(key(SettingsKeys::ShareDisplayName), QString());
+    return m_prefs.text(key(SettingsKeys::ShareDisplayName));
 }
 
 void SettingsState::setShareDisplayName(const QString &name)
@@ -55,7 +55,7 @@ void SettingsState::setShareDisplayName(const QString &name)
 
 QString SettingsState::classDisplayName() const
 {
-    return m_prefs.textOr(key(SettingsKeys::DisplayName), QString());
+    return m_prefs.text(key(SettingsKeys::DisplayName));
 }
 
 void SettingsState::setClassDisplayName(const QString &name)
@@ -66,7 +66,7 @@ void SettingsState::setClassDisplayName(const QString &name)
 
 QColor SettingsState::accentColor() const
 {
-    return AccentColor::resolve(m_prefs.textOr(key(SettingsKeys::CustomAccentColor), QStringLiteral("system")));
+    return AccentColor::resolve(m_prefs.text(key(SettingsKeys::CustomAccentColor)));
 }
 
 void SettingsState::setAccentColor(const QColor &color)
@@ -86,13 +86,13 @@ void SettingsState::resetAccentColor()
 
 QString SettingsState::backgroundHeader() const
 {
-    return m_prefs.boolOr(key(SettingsKeys::QuizLibraryBackground), false) ? tr("Universal Background")
+    return m_prefs.flag(key(SettingsKeys::QuizLibraryBackground)) ? tr("Universal Background")
                                                                           : tr("Library Background");
 }
 
 QString SettingsState::backgroundFooter() const
 {
-    return m_prefs.boolOr(key(SettingsKeys::QuizLibraryBackground), false) ? tr("Shown behind several places.")
+    return m_prefs.flag(key(SettingsKeys::QuizLibraryBackground)) ? tr("Shown behind several places.")
                                                                           : tr("Shown behind your Library.");
 }
 

@@ -79,13 +79,19 @@ void ClassroomClient::startAdvertising(const QString &displayName)
 
 void ClassroomClient::receiveInvitation(const PeerInvitation &invitation)
 {
+    // Nobody said no to it: the teacher may try again once the screen is free.
     if (m_phase != Phase::idle || m_invitation.isPending()) {
-        m_advertiser->answerInvitation(invitation.id, nullptr);
+        m_advertiser->answerBusy(invitation.id);
         return;
     }
     m_invitation.set(invitation);
-    // The alert shows the code: only now may the host learn it.
-    m_advertiser->showInvitation(invitation.id);
+}
+
+void ClassroomClient::invitationPresented()
+{
+    // The host learns the code only once the student could read it beside the teacher's name.
+    if (m_invitation.isPending() && m_advertiser)
+        m_advertiser->showInvitation(m_invitation.invitation()->id);
 }
 
 void ClassroomClient::acceptInvite()
@@ -284,7 +290,7 @@ QString ClassroomClient::givenName(const Preferences &prefs)
 {
     // A student nobody told about the Live Class field still named themselves on the welcome pages.
     for (const char *key : {CoreKeys::DisplayName, TeachingKeys::ShareDisplayName}) {
-        const QString name = prefs.textOr(QString::fromLatin1(key), QString());
+        const QString name = prefs.text(QString::fromLatin1(key));
         if (!name.trimmed().isEmpty())
             return name;
     }
@@ -293,7 +299,7 @@ QString ClassroomClient::givenName(const Preferences &prefs)
 
 QString ClassroomClient::displayName(const Preferences &prefs)
 {
-    const QString own = prefs.textOr(QString::fromLatin1(CoreKeys::DisplayName), QString());
+    const QString own = prefs.text(QString::fromLatin1(CoreKeys::DisplayName));
     if (!own.trimmed().isEmpty())
         return own;
     // A teacher's computer is a student only under a class name given on purpose; another teacher would
@@ -305,7 +311,7 @@ QString ClassroomClient::displayName(const Preferences &prefs)
         return given;
     // Before the welcome pages are passed the student may still type a name there: the account's name is
     // for one who left it empty, and a first window opens without nearby discovery.
-    if (!prefs.boolOr(QLatin1String(PreferenceKeys::HasShownWelcome.text), false))
+    if (!prefs.flag(QLatin1String(PreferenceKeys::HasShownWelcome.text)))
         return QString();
     return AccountName::personOrMachine(tr("Student"));
 }

@@ -118,12 +118,15 @@ public:
     // Joins; the screen stays awake from here until reset().
     QString verificationCode() const { return m_host.isNull() ? QString() : m_verificationCode; }
     Q_INVOKABLE void acceptInvite();
+    // The screen presented a frame with the pending invitation's alert (its code included): a second later the
+    // host learns the code too. Before it, only joining tells the host.
+    Q_INVOKABLE void invitationPresented();
     Q_INVOKABLE void declineInvite();
     Q_INVOKABLE void submitAnswer(const QString &text);
     // Leaves the class; advertising goes on.
     Q_INVOKABLE void reset();
 
-    // From the transport: an invitation (answered at once when a game runs or one is pending) and one
+    // From the transport: an invitation (answered busy at once when a game runs or one is pending) and one
     // packet (only the host's count).
     void receiveInvitation(const PeerInvitation &invitation);
     void receiveData(const QByteArray &data, const PeerId &peer);

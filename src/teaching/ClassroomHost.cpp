@@ -323,7 +323,10 @@ PeerSession *ClassroomHost::sessionWithRoom()
     connect(session, &PeerSession::dataReceived, this, &ClassroomHost::receiveData);
     connect(session, &PeerSession::verificationCodeKnown, this, &ClassroomHost::refreshLists);
     connect(session, &PeerSession::invitationFailed, this, [this](const PeerId &peer, const QString &reason) {
-        m_inviteError = tr("%1 could not be invited. %2").arg(peer.displayName(), reason);
+        // Busy is no answer of the student's: the invitation never reached the screen.
+        m_inviteError = reason == PeerSession::busyAnswer()
+            ? tr("%1 could not be invited. The student's device is busy. Try again in a moment.").arg(peer.displayName())
+            : tr("%1 could not be invited. %2").arg(peer.displayName(), reason);
         emit inviteErrorChanged();
     });
     // A student dropped for what their device sent: the lobby says who and why. One who left is simply gone.

@@ -54,7 +54,7 @@ class ClassroomHost : public QObject
     // Beside each code: "new device" while a device under the name of one confirmed before has not had its own
     // code confirmed (confirmCodeAt), else empty.
     Q_PROPERTY(QStringList nearbyNotes READ nearbyNotes NOTIFY nearbyCodesChanged)
-    // Why the last invitation could not reach its student (e.g. a key that does not match); empty when
+    // Why the last invitation could not reach its student (a key that does not match, a device busy); empty when
     // none failed since the last invitation.
     Q_PROPERTY(QString inviteError READ inviteError NOTIFY inviteErrorChanged)
     Q_PROPERTY(QString phaseButtonText READ phaseButtonText NOTIFY phaseButtonChanged)

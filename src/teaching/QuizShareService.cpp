@@ -124,7 +124,7 @@ QString QuizShareService::shareName()
     const Preferences &prefs = Preferences::shared();
     if (isTeacherMode())
         return ClassroomHost::teacherName(prefs);
-    return prefs.textOr(QLatin1String(TeachingKeys::ShareDisplayName), QString()).trimmed();
+    return prefs.text(QLatin1String(TeachingKeys::ShareDisplayName)).trimmed();
 }
 
 bool QuizShareService::isTeacherMode()
@@ -420,9 +420,9 @@ void QuizShareService::handleInvitation(const PeerInvitation &invitation)
     const QString file = offer.file;
 
     if (m_incoming) {
-        // One offer at a time: a second sender is turned away at once.
+        // One offer at a time: a second sender hears at once that this device is busy.
         if (m_advertiser)
-            m_advertiser->answerInvitation(invitation.id, nullptr);
+            m_advertiser->answerBusy(invitation.id);
         return;
     }
     const quint64 id = invitation.id;
@@ -441,9 +441,23 @@ void QuizShareService::handleInvitation(const PeerInvitation &invitation)
     m_incomingInvitation = id;
     m_incomingAdvertiser = m_advertiser;
     emit incomingChanged();
-    // The offer shows the code: only now may the sender learn it.
-    if (m_advertiser)
-        m_advertiser->showInvitation(id);
+}
+
+void QuizShareService::offerPresented()
+{
+    // The sender learns the code only once the receiver could read it beside the sender's name.
+    if (m_incoming && m_advertiser && m_incomingAdvertiser == m_advertiser)
+        m_advertiser->showInvitation(m_incomingInvitation);
+}
+
+void QuizShareService::turnAwayOffer()
+{
+    if (!m_incoming)
+        return;
+    m_incoming.reset();
+    if (m_advertiser && m_incomingAdvertiser == m_advertiser)
+        m_advertiser->answerBusy(m_incomingInvitation);
+    emit incomingChanged();
 }
 
 void QuizShareService::answerInvitation(quint64 invitationId, const PeerId &peer, bool accept,

@@ -147,6 +147,11 @@ public:
 
     // Answers the shown offer and clears it.
     Q_INVOKABLE void respondToOffer(bool accept);
+    // The screen presented a frame with the offer's alert (its code included): a second later the sender learns
+    // the code too. Before it, only accepting tells the sender.
+    Q_INVOKABLE void offerPresented();
+    // The offer cannot be shown now (a quiz runs): the sender hears this device is busy, and the offer is cleared.
+    Q_INVOKABLE void turnAwayOffer();
     Q_INVOKABLE void clearStatus();
 
     // The library folder received files go to; empty means the library root.

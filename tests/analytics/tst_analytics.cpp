@@ -122,7 +122,7 @@ private slots:
         QCOMPARE(install->analytics->recordedEvents().last().mode, u"projects"_s);
         install->prefs.setText(u"libraryMode"_s, u"Teacher"_s);
         install->analytics->setLibraryModeReader([](const Preferences &prefs) {
-            return prefs.textOr(u"libraryMode"_s, QString()) == u"teacher"_s ? u"teacher"_s : u"projects"_s;
+            return prefs.textValue(u"libraryMode"_s) == u"teacher"_s ? u"teacher"_s : u"projects"_s;
         });
         install->analytics->record(u"quiz_open"_s, {});
         QCOMPARE(install->analytics->recordedEvents().last().mode, u"projects"_s);

@@ -54,7 +54,7 @@ class TstBucketReach : public QObject
         const Preferences &prefs = Preferences::shared();
         // The flags that hide these today, as the launch pass left them.
         for (const char *flag : {ABFlags::CardExpand, ABFlags::GlassyScan, ABFlags::ExplanationUnsupported})
-            if (prefs.boolOr(QLatin1String(flag), !flagsOn) != flagsOn)
+            if (prefs.boolValue(QLatin1String(flag)) != flagsOn)
                 return nullptr;
         QDir(LibraryRoot::root()).removeRecursively();
         QDir().mkpath(LibraryRoot::root());

@@ -96,7 +96,7 @@ private slots:
                 QTest::keyClick(settings, *key);
         };
         type("nameField", "Room");
-        QTRY_COMPARE(Preferences::shared().textOr(QStringLiteral("shareDisplayName"), QString()), QStringLiteral("Room"));
+        QTRY_COMPARE(Preferences::shared().textValue(QStringLiteral("shareDisplayName")), QStringLiteral("Room"));
         QTRY_COMPARE(ClassroomClient::shared().advertisedName(), QStringLiteral("Room"));
         // Then, a Tab further down, the name under Live Class.
         QTest::keyClick(settings, Qt::Key_Tab);
@@ -120,9 +120,10 @@ private slots:
                 10000);
             QObject *message = ScreenTest::findNamed(alert, QStringLiteral("alertMessage"));
             QVERIFY(message);
-            // The connection's code, before Join: the teacher's chip shows the same while the invitation waits.
-            const QString code = host.verificationCode(QStringLiteral("Ann"));
-            QVERIFY(!code.isEmpty());
+            // The connection's code, before Join: the teacher's chip shows the same while the invitation waits, from
+            // a second after the alert was drawn.
+            QString code;
+            QTRY_VERIFY(!(code = host.verificationCode(QStringLiteral("Ann"))).isEmpty());
             QCOMPARE(host.nearbyCodes().value(0), code);
             QCOMPARE(message->property("text").toString(),
                 QStringLiteral("<b>Ms Lee</b> invited you to \"Sums\"\n\nCode %1: join only if the teacher's screen "
@@ -366,7 +367,7 @@ private slots:
         }
         QVERIFY(named);
         QTRY_VERIFY(main.popupGone(QStringLiteral("welcomeCover")));
-        QCOMPARE(Preferences::shared().textOr(QStringLiteral("displayName"), QString()), QString());
+        QCOMPARE(Preferences::shared().text(QStringLiteral("displayName")), QString());
 
         const QString quizPath = m_dir.filePath(QStringLiteral("Sums for two.lumoret"));
         QFile quiz(quizPath);

@@ -552,7 +552,7 @@ private slots:
         state()->onFirstAppear();
         QTRY_VERIFY(find("welcomePager"));
         state()->finishWelcome();
-        QVERIFY(Preferences::shared().boolOr(QStringLiteral("hasShownWelcome"), false));
+        QVERIFY(Preferences::shared().flag(QStringLiteral("hasShownWelcome")));
     }
 };
 

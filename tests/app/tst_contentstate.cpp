@@ -364,9 +364,9 @@ private slots:
     {
         ContentViewState state;
         state.library()->setLibrarySearchText(QStringLiteral("wemblo "));
-        QVERIFY(!prefs().boolOr(QStringLiteral("debugMeEverything"), false));
+        QVERIFY(!prefs().flag(QStringLiteral("debugMeEverything")));
         state.library()->setLibrarySearchText(QStringLiteral("WEMBLO"));
-        QVERIFY(prefs().boolOr(QStringLiteral("debugMeEverything"), false));
+        QVERIFY(prefs().flag(QStringLiteral("debugMeEverything")));
         QVERIFY(state.library()->librarySearchText().isEmpty());
         QVERIFY(state.tabTags().contains(8));
 

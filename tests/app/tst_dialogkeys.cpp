@@ -667,10 +667,28 @@ private slots:
             QTRY_VERIFY2(buttons.contains(screen.window->activeFocusItem()), qPrintable(focusedText()));
             reached << focusedText();
         }
+        QStringList all = texts;
         reached.sort();
-        texts.sort();
-        QCOMPARE(reached, texts);
+        all.sort();
+        QCOMPARE(reached, all);
         QVERIFY(clicked().isEmpty());
+
+        // Escape cancels wherever the keys are: with a risky button focused it still presses none.
+        for (qsizetype tabs = 1; tabs < buttons.size(); ++tabs) {
+            QMetaObject::invokeMethod(alert, "close");
+            QTRY_VERIFY(!alert->property("visible").toBool());
+            reopen();
+            if (QTest::currentTestFailed())
+                return;
+            for (qsizetype i = 0; i < tabs; ++i)
+                QTest::keyClick(screen.window, Qt::Key_Tab);
+            const QString focused = focusedText();
+            QTest::keyClick(screen.window, Qt::Key_Escape);
+            QTRY_VERIFY2(!alert->property("visible").toBool() || !clicked().isEmpty(),
+                         qPrintable(u"Escape did nothing on "_s + focused));
+            for (const QString &text : clicked())
+                QVERIFY2(!risky.contains(text), qPrintable(u"Escape on "_s + focused + u" pressed "_s + text));
+        }
     }
 
     // The subject quiz's sheet opens with its field taking what is typed; Escape closes it.

@@ -184,7 +184,7 @@ private slots:
         QTRY_VERIFY(m_main->shown(u"nameFieldRowField"_s) && m_main->shown(u"nameFieldRowField"_s)->hasActiveFocus());
         play({u"Return"_s});
         QTRY_VERIFY(welcomeGone());
-        QVERIFY(Preferences::shared().boolOr(u"hasShownWelcome"_s, false));
+        QVERIFY(Preferences::shared().flag(u"hasShownWelcome"_s));
     }
 
     // Keys typed straight on from a fresh launch, as fast as a user types them: what goes into the name field
@@ -226,10 +226,10 @@ private slots:
         launchWithWelcome();
         play(steps);
         QTRY_COMPARE(page(), endPage);
-        QCOMPARE(Preferences::shared().textOr(u"shareDisplayName"_s, u"(none)"_s), name);
-        QCOMPARE(Preferences::shared().textOr(u"libraryMode"_s, QString()), mode);
+        QCOMPARE(Preferences::shared().textValue(u"shareDisplayName"_s).value_or(u"(none)"_s), name);
+        QCOMPARE(Preferences::shared().textValue(u"libraryMode"_s).value_or(QString()), mode);
         QVERIFY(!welcomeGone());
-        QVERIFY(!Preferences::shared().boolOr(u"hasShownWelcome"_s, false));
+        QVERIFY(!Preferences::shared().flag(u"hasShownWelcome"_s));
 
         // Finishing keeps all of it.
         if (endPage < 3)
@@ -238,8 +238,8 @@ private slots:
         QTRY_VERIFY(m_main->shown(u"nameFieldRowField"_s) && m_main->shown(u"nameFieldRowField"_s)->hasActiveFocus());
         play({u"Return"_s});
         QTRY_VERIFY(welcomeGone());
-        QCOMPARE(Preferences::shared().textOr(u"shareDisplayName"_s, u"(none)"_s), name);
-        QCOMPARE(Preferences::shared().textOr(u"libraryMode"_s, QString()), mode);
+        QCOMPARE(Preferences::shared().textValue(u"shareDisplayName"_s).value_or(u"(none)"_s), name);
+        QCOMPARE(Preferences::shared().textValue(u"libraryMode"_s).value_or(QString()), mode);
     }
 
     // Tab straight after a page moves on, while the pages still slide: only the shown page's controls and the

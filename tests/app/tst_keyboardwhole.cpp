@@ -165,8 +165,8 @@ private slots:
         KeyFocus::typeText(window(), u"Ana Lee"_s);
         press(Qt::Key_Return);
         QTRY_VERIFY(m_main->popupGone(u"welcomeCover"_s));
-        QCOMPARE(Preferences::shared().textOr(u"shareDisplayName"_s, {}), u"Ana Lee"_s);
-        QVERIFY(Preferences::shared().boolOr(u"hasShownWelcome"_s, false));
+        QCOMPARE(Preferences::shared().textValue(u"shareDisplayName"_s), u"Ana Lee"_s);
+        QVERIFY(Preferences::shared().flag(u"hasShownWelcome"_s));
         CHECK_FOCUS(u"after the welcome pages"_s);
 
         // The Library from the sidebar: its grid or list has the keys, on the quiz.

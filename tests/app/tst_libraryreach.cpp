@@ -53,8 +53,8 @@ private slots:
     void initTestCase()
     {
         FreshLaunch::startUp(remoteConfig);
-        QVERIFY(Preferences::shared().boolOr(QLatin1String(ABFlags::Relayout), false));
-        QVERIFY(!Preferences::shared().boolOr(QLatin1String(ABFlags::TrophiesOn), true));
+        QCOMPARE(Preferences::shared().boolValue(QLatin1String(ABFlags::Relayout)), true);
+        QCOMPARE(Preferences::shared().boolValue(QLatin1String(ABFlags::TrophiesOn)), false);
     }
 
     void sheets_data()

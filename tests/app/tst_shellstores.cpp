@@ -362,8 +362,8 @@ private slots:
         AppStartup::startUp();
         QCOMPARE(LibraryRoot::root(), dir.path());
         QVERIFY(AppStartup::launchTasksStarted());
-        QCOMPARE(prefs().boolOr(QStringLiteral("AB_relayout"), false), true);
-        QCOMPARE(prefs().boolOr(QStringLiteral("AB_worksheetscanlibrary"), true), false);
+        QCOMPARE(prefs().boolValue(QStringLiteral("AB_relayout")), true);
+        QCOMPARE(prefs().boolValue(QStringLiteral("AB_worksheetscanlibrary")), false);
         QVERIFY(!AppStartup::runLaunchTasksOnce()); // a quiz window's content comes later: nothing again
         QCOMPARE(QuickActionManager::shared().shortcutItems().size(), 2);
         LibraryRoot::setCustomLibraryFolder(std::nullopt);

@@ -64,7 +64,7 @@ class Tst_specialfiles : public QObject
     {
         m_main = std::make_unique<FreshLaunch::MainWindow>();
         QVERIFY(QTest::qWaitForWindowExposed(window()));
-        if (Preferences::shared().boolOr(u"hasShownWelcome"_s, false))
+        if (Preferences::shared().flag(u"hasShownWelcome"_s))
             return;
         QVERIFY(click(u"welcomeButton"_s));
         QVERIFY(click(u"welcomeButton"_s));

@@ -85,6 +85,47 @@ private slots:
         QVERIFY2(main.warnings.isEmpty(), qPrintable(main.warningText()));
     }
 
+    // At the smallest window the library's title and the search field's placeholder read whole; what gave
+    // way for them is in "…".
+    void libraryBarReadsWholeInTheSmallestWindow()
+    {
+        FreshLaunch::MainWindow main;
+        QQuickWindow *window = main.window();
+        QVERIFY(window);
+        window->resize(640, 520);
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QVERIFY(main.passWelcome());
+        main.select(QStringLiteral("library"));
+        QQuickItem *title = nullptr;
+        QTRY_VERIFY((title = item(window, QStringLiteral("folderTitle"))) && title->isVisible());
+        QTRY_COMPARE(window->contentItem()->width(), 640.0);
+        QQuickItem *search = item(window, QStringLiteral("librarySearchField"));
+        QVERIFY(search && search->isVisible());
+        QQuickItem *placeholder = nullptr;
+        for (QQuickItem *child : search->childItems()) {
+            if (child->property("text").toString() == u"Search Library")
+                placeholder = child;
+        }
+        QVERIFY(placeholder);
+        QCOMPARE(title->property("text").toString(), QStringLiteral("Library"));
+        QTRY_VERIFY2(!title->property("truncated").toBool() && !placeholder->property("truncated").toBool(),
+                     qPrintable(QStringLiteral("title %1 wide (%2), search field %3, its placeholder %4 of %5 (%6)")
+                                .arg(title->width()).arg(title->property("truncated").toBool() ? "cut" : "whole")
+                                .arg(search->width()).arg(placeholder->width()).arg(placeholder->implicitWidth())
+                                .arg(placeholder->property("truncated").toBool() ? "cut" : "whole")));
+
+        QVERIFY(click(window, item(window, QStringLiteral("libraryMoreButton"))));
+        QObject *popup = ScreenTest::findNamed(top(window), QStringLiteral("libraryMoreMenu"));
+        QVERIFY(popup);
+        QTRY_VERIFY(popup->property("opened").toBool());
+        for (const char *entry : {"moreMenuStats", "moreMenuSampleLibrary", "moreMenuRecentlyDeleted"}) {
+            auto *shown = qobject_cast<QQuickItem *>(ScreenTest::findNamed(popup, QLatin1String(entry)));
+            QVERIFY2(shown && shown->isVisible(), entry);
+        }
+        QTest::keyClick(window, Qt::Key_Escape);
+        QVERIFY2(main.warnings.isEmpty(), qPrintable(main.warningText()));
+    }
+
     // On the dark "Midnight" backdrop the library's text and icons turn light; on a light one they stay dark.
     void darkBackdropTakesLightText_data()
     {

@@ -95,7 +95,7 @@ struct MainWindow
     // through them (nothing to do once an earlier window's pages were finished). True when no cover is left.
     bool passWelcome(int maxClicks = 8) const
     {
-        if (Preferences::shared().boolOr(QStringLiteral("hasShownWelcome"), false))
+        if (Preferences::shared().flag(QStringLiteral("hasShownWelcome")))
             return true;
         const auto shownButton = [this] {
             auto *button = qobject_cast<QQuickItem *>(ScreenTest::findNamed(window(), QStringLiteral("welcomeButton")));

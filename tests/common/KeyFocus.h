@@ -63,7 +63,10 @@ inline bool hasRing(QQuickItem *item, QQuickItem *control, const QColor &accent)
         const bool onAccent = colour == AppTheme::textOn(accent)
             && (control->property("checked").toBool() || control->property("selected").toBool());
         const bool accentLike = colour.rgba() == accent.rgba() || colour == AppTheme::readableTint(accent, false, 3)
-            || colour == AppTheme::readableTint(accent, true, 3);
+            || colour == AppTheme::readableTint(accent, true, 3)
+            // a control whose accent is already the text tint (a tab's title) rings in that tint
+            || colour.rgb() == AppTheme::readableTint(accent, false).rgb()
+            || colour.rgb() == AppTheme::readableTint(accent, true).rgb();
         if (border && border->property("width").toReal() >= 2 && (accentLike || onAccent))
             return true;
     }

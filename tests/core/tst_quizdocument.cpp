@@ -63,6 +63,7 @@ void Tst_quizdocument::strictDecoding_data()
 
     QTest::newRow("not json") << QByteArray("questions: none") << false << QStringLiteral("This quiz file is damaged or in an unknown format (not valid JSON (illegal value at offset 1)).");
     QTest::newRow("top level array") << QByteArray("[]") << false << QStringLiteral("This quiz file is damaged or in an unknown format (expected a JSON object at the top level).");
+    QTest::newRow("nested too deep") << QByteArray(R"({"questions":)") + QByteArray(5000, '[') << false << QStringLiteral("This quiz file is damaged or in an unknown format (not valid JSON (too deeply nested document at offset 1037)).");
     QTest::newRow("no questions") << QByteArray(R"({"title":"T"})") << false << QStringLiteral("This quiz file is damaged or in an unknown format (key \"questions\" is missing).");
     QTest::newRow("questions array") << QByteArray(R"({"questions":[]})") << false << QStringLiteral("This quiz file is damaged or in an unknown format (key \"questions\": expected an object, found an array).");
     QTest::newRow("question null") << QByteArray(R"({"questions":{"q1":null}})") << false << QStringLiteral("This quiz file is damaged or in an unknown format (questions.q1: expected an object).");
@@ -377,6 +378,8 @@ void Tst_quizdocument::directAndQtDecodingAgree_data()
                       R"("b":{"type":["typed"],"prompts":["2"],"group":"G"},"c":{"type":["choice"],"prompts":["3"],"group":"H"},)"
                       R"("d":{"type":["typed"],"prompts":["4"],"group":"H"}}})") << true << true;
     QTest::newRow("keys out of order") << QByteArray(R"({"questions":{"b":{"type":[],"prompts":[]},"a":{"type":[],"prompts":[]}}})") << true << true;
+    QTest::newRow("brackets in texts")
+        << with(R"("answers":[")" + QByteArray(600, '[') + R"(\"\\)" + QByteArray(600, '{') + R"("])") << true << true;
     QTest::newRow("escapes and unicode")
         << QByteArray("{\"questions\":{\"\\u00e9t\\u00e9 \xe2\x82\xac\":{\"type\":[\"t\\\"\\\\\\/\\b\\f\\n\\r\\t\"],"
                       "\"prompts\":[\"\\ud83d\\ude00 \xf0\x9f\x98\x80 nul:\\u0000.\"]}}}") << true << true;
@@ -407,6 +410,7 @@ void Tst_quizdocument::directAndQtDecodingAgree_data()
     QTest::newRow("trailing garbage") << QByteArray(R"({"questions":{}} x)") << false << false;
     QTest::newRow("invalid utf-8") << with("\"answers\":[\"\xc3\x28\"]") << false << false;
     QTest::newRow("top level array") << QByteArray("[]") << false << false;
+    QTest::newRow("nested past both readers") << QByteArray(R"({"questions":)") + QByteArray(5000, '[') << false << false;
     QTest::newRow("questions missing") << QByteArray(R"({"title":"T"})") << false << false;
     QTest::newRow("questions null") << QByteArray(R"({"questions":null})") << false << false;
     QTest::newRow("question not an object") << QByteArray(R"({"questions":{"q1":[]}})") << false << false;

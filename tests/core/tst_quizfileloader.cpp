@@ -214,6 +214,9 @@ private slots:
     void zeroFilledFailsAtFirstBadByte_data();
     void zeroFilledFailsAtFirstBadByte();
     void clipReadFindsEveryStringEnd();
+    void refusedAsTheWholeFileWordsIt_data();
+    void refusedAsTheWholeFileWordsIt();
+    void clipsOfEveryLengthRead();
     void clipReadLeavesParseRoom();
     void documentsOnlyTheSlowerReadTakes();
     void memoryRunsShort();
@@ -654,6 +657,79 @@ void Tst_quizfileloader::zeroFilledFailsAtFirstBadByte()
     }
     QVERIFY(!checked);
     QCOMPARE(checked.error(), expected.error());
+}
+
+void Tst_quizfileloader::refusedAsTheWholeFileWordsIt_data()
+{
+    // Clips of every kind the reader sets apart (long, a check's short ones, with escapes it writes back
+    // shorter or longer) before the fault, so a fault's offset is the file's only if every one is counted.
+    const QByteArray head = R"({"title":"T","questions":{"q":{"type":["typed"],"prompts":["P"],)";
+    const auto clip = [](const QByteArray &data) -> QByteArray {
+        return R"("media":{"kind":"audio","ext":"m4a","data":")" + data + R"("})";
+    };
+    const QByteArray escapes = QByteArray(ClipText::CheckLength, 'A') + R"(\/\n\t\"B)";
+    const QByteArray slashes = QByteArray(R"(\/)") + QByteArray(ClipText::MinLength, 'D') + R"(\/)";
+    QByteArray before = head;
+    for (const QByteArray &data : {QByteArray(ClipText::MinLength + 10, 'A'), escapes, QByteArray(10, 'C'), slashes})
+        before += clip(data) + ",";
+    const QByteArray deep(3000, '[');
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QString>("words"); // in the error
+    QTest::newRow("cut inside a clip") << QByteArray(before + clip(QByteArray(ClipText::MinLength + 10, 'E')).chopped(4))
+                                       << QStringLiteral("at offset");
+    QTest::newRow("cut after clips") << QByteArray(before + R"("order":)") << QStringLiteral("at offset");
+    QTest::newRow("stray comma after clips") << QByteArray(before + R"(,"order":1}}})") << QStringLiteral("at offset");
+    QTest::newRow("wrong type after clips") << QByteArray(before + R"("order":"1"}}})") << QStringLiteral("\"order\"");
+    QTest::newRow("nested too deep") << QByteArray(R"({"questions":)" + deep)
+                                     << QStringLiteral("too deeply nested document");
+    QTest::newRow("nested too deep after clips") << QByteArray(before + R"("x":)" + deep)
+                                                 << QStringLiteral("too deeply nested document");
+}
+
+void Tst_quizfileloader::refusedAsTheWholeFileWordsIt()
+{
+    // Read with clips set apart, not read again whole, and still worded as the whole text words it.
+    QFETCH(QByteArray, text);
+    QFETCH(QString, words);
+    const auto expected = QuizDocument::decodeTitled(text);
+    QVERIFY(!expected.ok());
+    QVERIFY2(expected.error().contains(words), qPrintable(expected.error()));
+    const QString path = fixture(QStringLiteral("refused.lumoretn"));
+    QVERIFY(writeFile(path, text));
+    QCOMPARE(errorOf(QuizFileLoader::load(path)), expected.failure());
+
+    QFile kept(path);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    const Result<void> checked = QuizFileLoader::checkQuizJson(kept);
+    QVERIFY(!checked);
+    QCOMPARE(checked.error(), expected.error());
+}
+
+void Tst_quizfileloader::clipsOfEveryLengthRead()
+{
+    // Clips long and short, plain and with escapes: read back as the whole text reads, and taken by the check.
+    QByteArray text = R"({"title":"T","questions":{)";
+    for (int i = 0; i < 300; ++i) {
+        const QByteArray data = i % 3 == 0   ? QByteArray(ClipText::MinLength + i, 'A')
+                                : i % 3 == 1 ? QByteArray(ClipText::CheckLength + i, 'B') + R"(\/
+)"
+                                             : QByteArray(i, 'C');
+        text += (i ? "," : "") + QByteArray(R"("q)") + QByteArray::number(i)
+            + R"(":{"type":["typed"],"prompts":["P"],"media":{"kind":"audio","ext":"m4a","data":")" + data + R"("}})";
+    }
+    text += "}}";
+    const QString path = fixture(QStringLiteral("clips.lumoretn"));
+    QVERIFY(writeFile(path, text));
+    const auto expected = QuizDocument::decodeTitled(text);
+    QVERIFY(expected.ok());
+    const auto loaded = QuizFileLoader::load(path);
+    QVERIFY(loaded.ok());
+    QCOMPARE(loaded->data, expected->data);
+    QCOMPARE(loaded->title, expected->title);
+
+    QFile kept(path);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QVERIFY(QuizFileLoader::checkQuizJson(kept).ok());
 }
 
 // The reader steps over string text eight bytes at a time: a quote, backslash or NUL at any place in the

@@ -585,7 +585,7 @@ private slots:
                  (QMap<QString, QString>{{"score", "67"}, {"correct", "2"}, {"total", "3"}, {"seconds", "15"},
                                          {"exam_lock", "false"}, {"wlp", "false"}, {"points", "67"}}));
         QCOMPARE(vm.ledger().points(), 67);
-        QCOMPARE(Preferences::shared().intOr("quizPoints", 0), 67);
+        QCOMPARE(Preferences::shared().intValue("quizPoints"), 67);
 
         const auto stats = QuizStatsStore().loadStats();
         QCOMPARE(stats.value(QStringLiteral("Deck.lumoret||a")).correct, 1);
@@ -778,7 +778,7 @@ private slots:
         QCOMPARE(b.ledger().points(), 5);
         b.ledger().addPoints(7);
         QCOMPARE(a.ledger().points(), 12);
-        QCOMPARE(Preferences::shared().intOr("quizPoints", 0), 12);
+        QCOMPARE(Preferences::shared().intValue("quizPoints"), 12);
         // Another window wrote while this one kept an old value: nothing is lost.
         Preferences::shared().setInt("quizPoints", 100);
         a.ledger().addPoints(1);
@@ -825,7 +825,7 @@ private slots:
         QSignalSpy changed(vm.pointsLedger(), &PointsLedger::trophiesChanged);
         vm.ledger().setTrophyOverride(QStringLiteral("Too much!!"), true);
         QCOMPARE(changed.size(), 1);
-        QCOMPARE(Preferences::shared().boolOr(QStringLiteral("trophyOverride-Too much!!"), false), true);
+        QCOMPARE(Preferences::shared().boolValue(QStringLiteral("trophyOverride-Too much!!")), true);
         vm.ledger().setPoints(5000);
         vm.ledger().setTrophyOverride(QStringLiteral("Start the grind!"), false);
         QStringList titles;

@@ -443,7 +443,7 @@ private slots:
         state.runFileAction(QStringLiteral("unarchive"), archived);
         QVERIFY(QFileInfo::exists(path(QStringLiteral("Trip.lumoret"))));
         QVERIFY(!QFileInfo::exists(archived));
-        QCOMPARE(prefs().intOr(key(LibraryKeys::QuizColorPrefix, file), -1), 7);
+        QCOMPARE(prefs().intValue(key(LibraryKeys::QuizColorPrefix, file)), 7);
 
         // A file of that name already in the library root: the archived one stays, and the user hears why.
         state.runFileAction(QStringLiteral("archive"), path(QStringLiteral("Trip.lumoret")));

@@ -365,7 +365,7 @@ private slots:
         QCOMPARE(m_state->expandedFile(), path(QStringLiteral("Chemistry.lumoret")));
         QTRY_COMPARE(visible(QStringLiteral("colorSwatch")).size() >= 13, true);
         click(m_screen->window, visible(QStringLiteral("colorSwatch")).at(2));
-        QCOMPARE(Preferences::shared().intOr(QStringLiteral("quizColor-Chemistry.lumoret"), -1), 2);
+        QCOMPARE(Preferences::shared().intValue(QStringLiteral("quizColor-Chemistry.lumoret")), 2);
         const QColor chosen = visible(QStringLiteral("colorSwatch")).at(2)->property("color").value<QColor>();
         QTRY_COMPARE(card(QStringLiteral("Chemistry"))->property("firstColor").value<QColor>(), chosen);
         QVERIFY2(m_screen->warningText().isEmpty(), qPrintable(m_screen->warningText()));

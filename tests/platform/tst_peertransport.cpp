@@ -25,6 +25,7 @@
 #include <QtEndian>
 
 #include <sodium.h>
+#include <sys/socket.h>
 
 using namespace Qt::StringLiterals;
 
@@ -175,6 +176,8 @@ public:
     }
 
     void write(const QByteArray &raw) { m_socket->write(raw); }
+    // Bytes that arrived and were not read yet.
+    qsizetype unread() const { return m_in.size(); }
 
     // Leaves whatever arrives in the kernel's buffers, as a peer that stopped reading does.
     void stopReading()
@@ -299,6 +302,89 @@ struct ProvenPeer
     bool isConnected() const { return socket->state() == QAbstractSocket::ConnectedState; }
 };
 
+// Throwaway keys proving themselves from many loopback addresses (127.0.0.0/8 all reaches this machine, so each
+// address is a machine to the listener), several connections each, never inviting: each holds its connection until
+// the listener closes it, or closes it itself once proven, and comes back at once. Every handshake runs on the event
+// loop, all at once, as a flooding machine's would.
+class ProvenFlood : public QObject
+{
+public:
+    ProvenFlood(quint16 port, int addresses, int perAddress, bool closeOnceProven)
+        : m_port(port), m_closeOnceProven(closeOnceProven)
+    {
+        for (int i = 0; i < addresses; ++i) {
+            const QHostAddress address(QStringLiteral("127.0.%1.%2").arg(i / 250).arg(2 + i % 250));
+            for (int k = 0; k < perAddress; ++k)
+                m_sources.push_back({address, PeerIdentity::generate()});
+        }
+    }
+
+    ~ProvenFlood() override
+    {
+        m_stopped = true;
+        for (PeerConnection *c : findChildren<PeerConnection *>())
+            c->close();
+    }
+
+    void start()
+    {
+        for (Source &source : m_sources)
+            connectFrom(&source);
+    }
+
+    qint64 proofs() const { return m_proofs; }
+    // Sources whose connection ended at least once: closed, refused, or closed by themselves.
+    qsizetype cycled() const { return m_cycled; }
+
+private:
+    struct Source
+    {
+        QHostAddress address;
+        PeerIdentity key;
+        bool ended = false;
+    };
+
+    void connectFrom(Source *source)
+    {
+        auto *socket = new QTcpSocket;
+        if (!socket->bind(source->address)) {
+            delete socket;
+            return again(source);
+        }
+        auto *connection = new PeerConnection(socket, PeerConnection::Role::Dialer, source->key, {}, this);
+        connect(connection, &PeerConnection::secured, this, [this, connection, source] {
+            ++m_proofs;
+            if (m_closeOnceProven) {
+                connection->close();
+                connection->deleteLater();
+                again(source);
+            }
+        });
+        connect(connection, &PeerConnection::closed, this, [this, connection, source] {
+            connection->deleteLater();
+            again(source);
+        });
+        socket->connectToHost(QHostAddress::LocalHost, m_port);
+    }
+
+    // From the event loop: the connection may be inside its own signal.
+    void again(Source *source)
+    {
+        m_cycled += !std::exchange(source->ended, true);
+        QTimer::singleShot(0, this, [this, source] {
+            if (!m_stopped)
+                connectFrom(source);
+        });
+    }
+
+    quint16 m_port;
+    bool m_closeOnceProven;
+    std::vector<Source> m_sources;
+    qint64 m_proofs = 0;
+    qsizetype m_cycled = 0;
+    bool m_stopped = false;
+};
+
 // A machine of its own on loopback for the i-th group of connections.
 QHostAddress machine(int i)
 {
@@ -383,6 +469,30 @@ private:
             return QTest::qWaitFor([&] {
                 return hostSession.connectedPeers().size() == 1 && studentSession.connectedPeers().size() == 1;
             }, int(std::chrono::milliseconds(wait).count()));
+        }
+
+        // The host invites the student sent times, one after the other, the student declining each as it arrives:
+        // the invitations that arrived (the n-th with context n), and the reasons of those that failed on the way.
+        bool inviteOneByOne(int sent, QList<PeerInvitation> &arrived, QStringList &failed)
+        {
+            QSignalSpy received(&advertiser, &PeerAdvertiser::invitationReceived);
+            QSignalSpy failures(&hostSession, &PeerSession::invitationFailed);
+            QSignalSpy changes(&hostSession, &PeerSession::peerStateChanged);
+            const auto decline = QObject::connect(&advertiser, &PeerAdvertiser::invitationReceived, &advertiser,
+                [this](const PeerInvitation &i) { advertiser.answerInvitation(i.id, nullptr); });
+            bool done = true;
+            for (int n = 1; n <= sent && done; ++n) {
+                browser.invitePeer(found, &hostSession, QByteArray::number(n), 30s);
+                // Declined, or failed on the way.
+                done = QTest::qWaitFor(
+                    [&] { return statesOf(changes, student).count(State::NotConnected) == n; }, 60000);
+            }
+            QObject::disconnect(decline);
+            for (const QList<QVariant> &args : std::as_const(received))
+                arrived.append(args.at(0).value<PeerInvitation>());
+            for (const QList<QVariant> &args : std::as_const(failures))
+                failed.append(args.at(1).toString());
+            return done;
         }
     };
 
@@ -581,6 +691,7 @@ private slots:
         QTest::newRow("accept") << "accept" << true << QList<State>{State::Connecting, State::Connected};
         QTest::newRow("accept, no context") << "accept" << false << QList<State>{State::Connecting, State::Connected};
         QTest::newRow("decline") << "decline" << true << QList<State>{State::Connecting, State::NotConnected};
+        QTest::newRow("busy") << "busy" << true << QList<State>{State::Connecting, State::NotConnected};
         QTest::newRow("time-out") << "none" << true << QList<State>{State::Connecting, State::NotConnected};
     }
 
@@ -593,6 +704,7 @@ private slots:
         QSignalSpy invitations(&p.advertiser, &PeerAdvertiser::invitationReceived);
         QSignalSpy withdrawn(&p.advertiser, &PeerAdvertiser::invitationWithdrawn);
         QSignalSpy hostChanges(&p.hostSession, &PeerSession::peerStateChanged);
+        QSignalSpy failures(&p.hostSession, &PeerSession::invitationFailed);
         QSignalSpy studentChanges(&p.studentSession, &PeerSession::peerStateChanged);
         QVERIFY(p.discover());
         const auto context = withContext ? std::optional<QByteArray>(QByteArray("Unit 3")) : std::nullopt;
@@ -607,7 +719,13 @@ private slots:
             p.advertiser.answerInvitation(invitation.id, &p.studentSession);
         else if (answer == QLatin1String("decline"))
             p.advertiser.answerInvitation(invitation.id, nullptr);
+        else if (answer == QLatin1String("busy"))
+            p.advertiser.answerBusy(invitation.id);
         QTRY_COMPARE(statesOf(hostChanges, p.student), hostStates);
+        // Only busy says why: a refusal is the person's answer, and says nothing more.
+        QCOMPARE(failures.size(), answer == QLatin1String("busy") ? 1 : 0);
+        if (answer == QLatin1String("busy"))
+            QCOMPARE(failures.first().at(1).toString(), PeerSession::busyAnswer());
         if (answer == QLatin1String("accept")) {
             QCOMPARE(p.hostSession.connectedPeers(), QList<PeerId>{p.student});
             QTRY_COMPARE(statesOf(studentChanges, p.host), (QList<State>{State::Connecting, State::Connected}));
@@ -1279,21 +1397,14 @@ private slots:
         QVERIFY(flood.start());
         QTRY_VERIFY_WITH_TIMEOUT(flood.connections() > 2 * PeerLimits::MaxOpenConnections, 30000);
 
-        QSignalSpy invitations(&p.advertiser, &PeerAdvertiser::invitationReceived);
-        QSignalSpy failures(&p.hostSession, &PeerSession::invitationFailed);
-        QSignalSpy hostChanges(&p.hostSession, &PeerSession::peerStateChanged);
-        connect(&p.advertiser, &PeerAdvertiser::invitationReceived, &p.advertiser,
-            [&](const PeerInvitation &i) { p.advertiser.answerInvitation(i.id, nullptr); });
         constexpr int sent = 8;
-        for (int n = 1; n <= sent; ++n) {
-            p.browser.invitePeer(p.found, &p.hostSession, QByteArray::number(n), 30s);
-            // Declined, or failed on the way.
-            QTRY_COMPARE_WITH_TIMEOUT(statesOf(hostChanges, p.student).count(State::NotConnected), n, 60000);
-        }
-        QCOMPARE(invitations.size(), sent);
-        QCOMPARE(failures.size(), 0);
+        QList<PeerInvitation> arrived;
+        QStringList failed;
+        QVERIFY(p.inviteOneByOne(sent, arrived, failed));
+        QCOMPARE(arrived.size(), sent);
+        QCOMPARE(failed, QStringList());
         for (int n = 1; n <= sent; ++n)
-            QCOMPARE(invitations.at(n - 1).at(0).value<PeerInvitation>().context, QByteArray::number(n));
+            QCOMPARE(arrived.at(n - 1).context, QByteArray::number(n));
     }
 
     // A peer that proved its key and never invites keeps its slot only a few seconds.
@@ -1348,6 +1459,153 @@ private slots:
             QVERIFY2(shownAt.last() >= 1400, qPrintable(QString::number(shownAt.last())));
         }
         QVERIFY(shownAt.first() < 1400);
+    }
+
+    // An inviter learns its code only once a person could have read it: a second after a frame with the alert was
+    // presented, or when the person accepts. A relay that invites and hangs up at once, or whose alert was never
+    // drawn, learns nothing.
+    void codeOpensOnlyOnceRead_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<bool>("learned");
+        QTest::newRow("never drawn") << "hidden" << false;
+        QTest::newRow("drawn, the relay hangs up at once") << "hang up" << false;
+        QTest::newRow("drawn and kept a second") << "drawn" << true;
+        QTest::newRow("accepted before the second is up") << "accept" << true;
+    }
+    void codeOpensOnlyOnceRead()
+    {
+        QFETCH(QString, screen);
+        QFETCH(bool, learned);
+        Pair p;
+        QVERIFY(p.discover());
+        // Accepting gives the code at once, however long reading would take.
+        if (screen == u"accept")
+            p.advertiser.setCodePace(1h, 3, 30s);
+        ProvenPeer relay;
+        QVERIFY(relay.connect(machine(0), advertisedPort(p.student)));
+        QSignalSpy invitations(&p.advertiser, &PeerAdvertiser::invitationReceived);
+        QElapsedTimer sinceDrawn;
+        connect(&p.advertiser, &PeerAdvertiser::invitationReceived, this, [&](const PeerInvitation &invitation) {
+            if (screen == u"hidden")
+                return;
+            p.advertiser.showInvitation(invitation.id);
+            sinceDrawn.start();
+            if (screen == u"accept")
+                p.advertiser.answerInvitation(invitation.id, &p.studentSession);
+        });
+        relay.invite(QStringLiteral("Ms Lee"));
+        QTRY_COMPARE(invitations.size(), 1);
+        if (screen == u"hang up") {
+            // It stops sending but keeps reading, for an opening sent as the alert came up.
+            QVERIFY(::shutdown(int(relay.socket->socketDescriptor()), SHUT_WR) == 0);
+        } else if (screen == u"drawn") {
+            QTest::qWait(500);
+            QCOMPARE(relay.raw->unread(), 0);
+        }
+        if (!learned) {
+            QTest::qWait(2500);
+            QCOMPARE(relay.raw->unread(), 0);
+            return;
+        }
+        const auto opening = relay.raw->read();
+        QVERIFY(opening);
+        QCOMPARE(opening->kind, PeerWire::Kind::CodeOpening);
+        if (screen == u"drawn")
+            QVERIFY2(sinceDrawn.elapsed() >= 1000, qPrintable(QString::number(sinceDrawn.elapsed())));
+    }
+
+    // Codes for devices not known go out at one pace over every name and machine: a relay dialling from fresh
+    // names and addresses learns no more codes for all its alerts drawn. A known device is not held back.
+    void codesArePacedOverAllMachines()
+    {
+        Pair p;
+        QVERIFY(p.discover());
+        p.advertiser.setCodePace(0ms, 2, 1h);
+        const quint16 port = advertisedPort(p.student);
+        std::vector<std::unique_ptr<ProvenPeer>> relays;
+        QSignalSpy invitations(&p.advertiser, &PeerAdvertiser::invitationReceived);
+        connect(&p.advertiser, &PeerAdvertiser::invitationReceived, this,
+            [&](const PeerInvitation &invitation) { p.advertiser.showInvitation(invitation.id); });
+        for (int i = 0; i < 5; ++i) {
+            relays.push_back(std::make_unique<ProvenPeer>());
+            QVERIFY(relays.back()->connect(machine(i), port));
+            relays.back()->invite(QStringLiteral("Pupil %1").arg(i));
+        }
+        QTRY_COMPARE(invitations.size(), 5);
+        const auto opened = [&] {
+            return std::count_if(relays.begin(), relays.end(), [](const auto &r) { return r->raw->unread() > 0; });
+        };
+        QTRY_COMPARE(opened(), 2);
+        QTest::qWait(1500);
+        QCOMPARE(opened(), 2);
+        for (const auto &relay : relays) {
+            if (relay->raw->unread() > 0)
+                QCOMPARE(relay->raw->read()->kind, PeerWire::Kind::CodeOpening);
+        }
+        ProvenPeer known;
+        QVERIFY(known.connect(machine(5), port));
+        p.advertiser.setKnownKeys({known.raw->identity.publicKey()});
+        known.invite(QStringLiteral("Ms Lee"));
+        const auto opening = known.raw->read();
+        QVERIFY(opening);
+        QCOMPARE(opening->kind, PeerWire::Kind::CodeOpening);
+    }
+
+    // Other machines fill the queue of unanswered invitations (16 names from 2 machines) or use the teacher's name
+    // first (4 machines as "Ms Lee"), their invitations left unanswered; the teacher's first invitation, from a
+    // device new to the student, still reaches the screen at once, ten times out of ten.
+    void firstInvitationReachesTheScreen_data()
+    {
+        QTest::addColumn<int>("machines");
+        QTest::addColumn<int>("perMachine");
+        QTest::addColumn<bool>("teachersName");
+        QTest::newRow("16 names from 2 machines") << 2 << 8 << false;
+        QTest::newRow("4 machines as Ms Lee") << 4 << 1 << true;
+    }
+    void firstInvitationReachesTheScreen()
+    {
+        QFETCH(int, machines);
+        QFETCH(int, perMachine);
+        QFETCH(bool, teachersName);
+        int shown = 0;
+        for (int round = 0; round < 10; ++round) {
+            Pair p(QStringLiteral("Ms Lee"), QStringLiteral("Ann"));
+            QVERIFY(p.discover());
+            p.advertiser.setInvitationPace(3, 30s);
+            const quint16 port = advertisedPort(p.student);
+            QSignalSpy invitations(&p.advertiser, &PeerAdvertiser::invitationReceived);
+            std::vector<std::unique_ptr<ProvenPeer>> others;
+            for (int m = 0; m < machines; ++m) {
+                for (int i = 0; i < perMachine; ++i) {
+                    others.push_back(std::make_unique<ProvenPeer>());
+                    QVERIFY(others.back()->connect(machine(m), port));
+                    others.back()->invite(teachersName ? QStringLiteral("Ms Lee") : QStringLiteral("Pupil %1").arg(m * perMachine + i));
+                }
+            }
+            // Three of each machine's come out at once; the rest wait their turn, holding their places.
+            QTRY_COMPARE(invitations.size(), std::min(3, perMachine) * machines);
+            QTest::qWait(300);
+            QSignalSpy failures(&p.hostSession, &PeerSession::invitationFailed);
+            p.browser.invitePeer(p.found, &p.hostSession, QByteArray("Unit 3"), 30s);
+            if (QTest::qWaitFor([&] {
+                    return std::any_of(invitations.begin(), invitations.end(), [&](const QList<QVariant> &args) {
+                        return args.at(0).value<PeerInvitation>().peer == p.host;
+                    });
+                }, 10000))
+                ++shown;
+            QCOMPARE(failures.size(), 0);
+            if (!teachersName) {
+                // The queue was full: the newest waiting one of a machine holding the most made room, told busy.
+                QTRY_COMPARE(std::count_if(others.begin(), others.end(), [](const auto &o) { return o->raw->unread() > 0; }), 1);
+                for (const auto &other : others) {
+                    if (other->raw->unread() > 0)
+                        QCOMPARE(other->raw->read()->kind, PeerWire::Kind::Busy);
+                }
+            }
+        }
+        qInfo("the teacher's first invitation shown %d of 10", shown);
+        QCOMPARE(shown, 10);
     }
 
     void silentProvenPeerIsClosed()
@@ -1431,15 +1689,172 @@ private slots:
         qInfo("%d throwaway keys proven", proofs);
     }
 
+    void genuineInviterBesideAFloodOfAddresses_data()
+    {
+        QTest::addColumn<int>("addresses");
+        QTest::addColumn<int>("perAddress");
+        QTest::addColumn<bool>("closeOnceProven");
+        QTest::addColumn<bool>("knownInviter");
+        QTest::newRow("500 addresses x 1 throwaway key") << 500 << 1 << false << false;
+        QTest::newRow("the same, the inviter a confirmed device") << 500 << 1 << false << true;
+        QTest::newRow("500 x 1, handshake then close") << 500 << 1 << true << false;
+        QTest::newRow("32 addresses x 8 throwaway keys") << 32 << 8 << false << false;
+    }
+
+    // Every slot contested by addresses that prove throwaway keys and come back at once: the inviter, one address
+    // among many and its key not known before its handshake ends, still gets in and keeps its slot through it.
+    void genuineInviterBesideAFloodOfAddresses()
+    {
+        QFETCH(int, addresses);
+        QFETCH(int, perAddress);
+        QFETCH(bool, closeOnceProven);
+        QFETCH(bool, knownInviter);
+        Pair p;
+        QVERIFY(p.discover());
+        if (knownInviter)
+            p.advertiser.setKnownKeys({p.hostSession.identity().publicKey()});
+        ProvenFlood flood(advertisedPort(p.student), addresses, perAddress, closeOnceProven);
+        flood.start();
+        // Under way: every source has been in and out once, as a flood that started before the lesson.
+        QTRY_COMPARE_WITH_TIMEOUT(flood.cycled(), qsizetype(addresses) * perAddress, 60000);
+
+        constexpr int sent = 10;
+        QList<PeerInvitation> arrived;
+        QStringList failed;
+        QVERIFY(p.inviteOneByOne(sent, arrived, failed));
+        qInfo("%lld of %d answered beside %lld throwaway keys proven; failed: %s", qint64(arrived.size()), sent,
+            flood.proofs(), qPrintable(failed.join(QStringLiteral("; "))));
+        QVERIFY(arrived.size() >= sent - 1);
+    }
+
+    void roomForAGenuineNewcomer_data()
+    {
+        QTest::addColumn<int>("addresses");
+        QTest::addColumn<int>("perAddress");
+        QTest::addColumn<bool>("closeOnceProven");
+        QTest::addColumn<int>("handshakeMs"); // the flood's own; -1: it never says hello
+        QTest::addColumn<int>("inviterLosses"); // of the inviter's address before
+        QTest::newRow("500 x 1, holding") << 500 << 1 << false << 5 << 0;
+        QTest::newRow("500 x 1, holding, slow handshakes") << 500 << 1 << false << 1500 << 0;
+        QTest::newRow("500 x 1, holding, the inviter refused twice before") << 500 << 1 << false << 5 << 2;
+        QTest::newRow("500 x 1, handshake then close") << 500 << 1 << true << 5 << 0;
+        QTest::newRow("32 x 8, holding") << 32 << 8 << false << 5 << 0;
+        QTest::newRow("8 x 8, silent") << 8 << 8 << false << -1 << 0;
+    }
+
+    // The arithmetic of making room, on a clock of the test's own: a flood knocking twice a millisecond, far faster
+    // than a listener takes connections, while a genuine inviter comes every 2 s and takes 1.5 s (a loaded machine)
+    // to prove its key and invite. Every one of them must get a slot and keep it until it invites.
+    void roomForAGenuineNewcomer()
+    {
+        QFETCH(int, addresses);
+        QFETCH(int, perAddress);
+        QFETCH(bool, closeOnceProven);
+        QFETCH(int, handshakeMs);
+        QFETCH(int, inviterLosses);
+        struct Connection
+        {
+            QByteArray machine;
+            qint64 opened = 0;
+            bool genuine = false;
+        };
+        const auto machineOf = [](int i) { return QByteArray::number(i); };
+        const QByteArray genuineMachine = "genuine";
+        constexpr int genuineHandshakeMs = 1500;
+        PeerRoom room;
+        for (int i = 0; i < inviterLosses; ++i)
+            room.lost(genuineMachine, 0);
+        std::vector<Connection> open;
+        int next = 0;
+        int admitted = 0;
+        int invited = 0;
+        const auto arrive = [&](const QByteArray &machine, bool genuine, qint64 now) {
+            QHash<QByteArray, int> held;
+            for (const Connection &c : open)
+                ++held[c.machine];
+            if (held.value(machine) >= PeerLimits::MaxConnectionsPerAddress)
+                return room.lost(machine, now);
+            if (qsizetype(open.size()) >= PeerLimits::MaxOpenConnections) {
+                QList<PeerRoom::Held> candidates;
+                for (const Connection &c : open) {
+                    const bool silent = !c.genuine && handshakeMs < 0 && now - c.opened >= PeerLimits::HelloGraceMs;
+                    const bool proven = c.genuine ? now - c.opened >= genuineHandshakeMs
+                                                  : handshakeMs >= 0 && now - c.opened >= handshakeMs;
+                    candidates.append({c.machine, c.opened, silent, proven, proven});
+                }
+                const qsizetype chosen = room.choose(machine, candidates, held, now);
+                if (chosen < 0)
+                    return room.lost(machine, now);
+                room.lost(open[size_t(chosen)].machine, now);
+                open.erase(open.begin() + chosen);
+            }
+            open.push_back({machine, now, genuine});
+            admitted += genuine;
+        };
+        constexpr qint64 firstGenuine = 6000;
+        for (qint64 now = 0; now < firstGenuine + 10 * 2000; ++now) {
+            // The advertiser's own deadlines, and the flood's own closes.
+            std::erase_if(open, [&](const Connection &c) {
+                const qint64 age = now - c.opened;
+                if (c.genuine && age >= genuineHandshakeMs) {
+                    ++invited;
+                    return true; // its invitation waits, answered at once
+                }
+                const bool ends = c.genuine ? false
+                    : closeOnceProven        ? age >= handshakeMs
+                    : handshakeMs < 0        ? age >= PeerLimits::HelloWaitMs
+                    : age >= handshakeMs + PeerLimits::ProvenInviteWaitMs;
+                if (ends)
+                    room.lost(c.machine, now);
+                return ends;
+            });
+            if (now >= firstGenuine && now < firstGenuine + 10 * 2000 - genuineHandshakeMs && now % 2000 == 0)
+                arrive(genuineMachine, true, now);
+            for (int knock = 0; knock < 2; ++knock) {
+                arrive(machineOf(next % addresses), false, now);
+                next = (next + 1) % (addresses * perAddress);
+            }
+        }
+        qInfo("%d of 10 genuine newcomers got a slot, %d kept it until they invited", admitted, invited);
+        QCOMPARE(admitted, 10);
+        QCOMPARE(invited, 10);
+    }
+
+    void machinesByAddress_data()
+    {
+        QTest::addColumn<QString>("a");
+        QTest::addColumn<QString>("b");
+        QTest::addColumn<bool>("same");
+        QTest::newRow("two link-local peers") << "fe80::1" << "fe80::2" << false;
+        QTest::newRow("one link-local address on two interfaces") << "fe80::1%1" << "fe80::1%2" << false;
+        QTest::newRow("one link-local address") << "fe80::1%1" << "fe80::1%1" << true;
+        QTest::newRow("two peers of one IPv6 network") << "2001:db8::1" << "2001:db8::2" << false;
+        QTest::newRow("IPv4 and its mapped IPv6") << "::ffff:192.0.2.1" << "192.0.2.1" << true;
+        QTest::newRow("two IPv4 addresses") << "192.0.2.1" << "192.0.2.2" << false;
+    }
+
+    // What counts as one machine for the per-address cap, for making room and for the pace of invitations.
+    void machinesByAddress()
+    {
+        QFETCH(QString, a);
+        QFETCH(QString, b);
+        QFETCH(bool, same);
+        const QHostAddress x(a);
+        const QHostAddress y(b);
+        QVERIFY(!x.isNull() && !y.isNull());
+        QCOMPARE(PeerConnection::sameMachine(x, y), same);
+        QCOMPARE(PeerConnection::machineOf(x) == PeerConnection::machineOf(y), same);
+    }
+
     void knownDeviceInvitesBesideAFullQueue_data()
     {
         QTest::addColumn<bool>("known");
         QTest::newRow("known key: waits") << true;
-        QTest::newRow("unknown key: declined") << false;
+        QTest::newRow("unknown key: busy") << false;
     }
 
-    // As many unanswered invitations as the advertiser keeps, then one more: declined at once, unless the user
-    // knows the inviter's key.
+    // As many unanswered invitations as the advertiser keeps, each shown, then one more: busy at once (never
+    // declined: nobody said no), unless the user knows the inviter's key.
     void knownDeviceInvitesBesideAFullQueue()
     {
         QFETCH(bool, known);
@@ -1466,6 +1881,9 @@ private slots:
             QCOMPARE(invitations.last().at(0).value<PeerInvitation>().peer.displayName(), QStringLiteral("Late"));
             QVERIFY(late.isConnected());
         } else {
+            const auto answer = late.raw->read();
+            QVERIFY(answer);
+            QCOMPARE(answer->kind, PeerWire::Kind::Busy);
             QTRY_VERIFY(!late.isConnected());
             QCOMPARE(invitations.size(), queued);
         }
@@ -1993,6 +2411,7 @@ private slots:
         PeerAdvertiser relayAdvertiser(relayAsStudent, {}, relayType);
         relayAdvertiser.setIdentity(relayKey);
         relayAdvertiser.setInvitationPace(1000, std::chrono::milliseconds(0));
+        relayAdvertiser.setCodePace(0ms, 1000, 0ms);
         QSignalSpy atRelay(&relayAdvertiser, &PeerAdvertiser::invitationReceived);
         relayAdvertiser.start();
         PeerBrowser relayBrowser(relayAsHost, studentType);

@@ -5,6 +5,7 @@
 #include "ScreenTest.h"
 
 #include <QColor>
+#include <QFont>
 #include <QGuiApplication>
 #include <QPalette>
 #include <QQmlComponent>
@@ -38,6 +39,20 @@ class Tst_platformqml : public QObject
         if (!object)
             qWarning() << component.errorString();
         return object;
+    }
+
+    // The visible buttons of every dialog button box under item.
+    static QList<QQuickItem *> dialogButtons(QQuickItem *item, bool inBox = false)
+    {
+        QList<QQuickItem *> found;
+        if (!item || !item->isVisible())
+            return found;
+        inBox = inBox || item->inherits("QQuickDialogButtonBox");
+        if (inBox && item->inherits("QQuickAbstractButton"))
+            found << item;
+        for (QQuickItem *child : item->childItems())
+            found << dialogButtons(child, inBox);
+        return found;
     }
 
 private slots:
@@ -128,6 +143,54 @@ private slots:
         if (skipped)
             QSKIP("run through ctest, which names the source folder");
         QVERIFY2(found.isEmpty(), qPrintable(found.join(u'\n')));
+    }
+
+    // Qt's colour and file dialogs take the window's accent for their buttons' text: given the readable
+    // tint as they show, a light accent on the light theme and a dark one on the dark theme both read.
+    void qtDialogButtonsRead_data()
+    {
+        QTest::addColumn<QString>("dialog");
+        QTest::addColumn<QColor>("accent");
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("colour, yellow on light") << "ColorDialog" << QColor(0xff, 0xe6, 0x00) << false;
+        QTest::newRow("file, yellow on light") << "FileDialog" << QColor(0xff, 0xe6, 0x00) << false;
+        QTest::newRow("colour, navy on dark") << "ColorDialog" << QColor(0x1a, 0x2a, 0x5a) << true;
+        QTest::newRow("folder, navy on dark") << "FolderDialog" << QColor(0x1a, 0x2a, 0x5a) << true;
+    }
+    void qtDialogButtonsRead()
+    {
+        QFETCH(QString, dialog);
+        QFETCH(QColor, accent);
+        QFETCH(bool, dark);
+        Preferences::shared().setText(QStringLiteral("customAccentColor"), accent.name());
+        ScreenTest::Screen screen("import QtQuick.Controls.Material\nimport QtQuick.Dialogs\nimport Lumoret.Platform",
+                                  QStringLiteral("Material.theme: %1\n"
+                                                 "Material.accent: AppTheme.accent\n"
+                                                 "font.capitalization: Font.MixedCase\n"
+                                                 "%2 { id: dialog; objectName: 'dialog'\n"
+                                                 "  onVisibleChanged: if (visible) DialogLooks.makeReadable(dialog) }")
+                                      .arg(dark ? "Material.Dark" : "Material.Light", dialog)
+                                      .toUtf8(),
+                                  QSize(640, 600));
+        QVERIFY2(screen.window, qPrintable(screen.warningText()));
+        QObject *shown = ScreenTest::findNamed(screen.root.get(), QStringLiteral("dialog"));
+        QVERIFY(shown);
+        QMetaObject::invokeMethod(shown, "open");
+        // The buttons of the dialog's own button box, as the style draws them.
+        QList<QQuickItem *> buttons;
+        QTRY_VERIFY_WITH_TIMEOUT((buttons = dialogButtons(screen.window->contentItem())).size() >= 2, 10000);
+        const QColor surface = AppTheme::shared().colors(dark)->background;
+        for (QQuickItem *button : buttons) {
+            QQuickItem *label = button->property("contentItem").value<QQuickItem *>();
+            QVERIFY(label);
+            const QColor ink = label->property("color").value<QColor>();
+            const double ratio = AppTheme::contrastRatio(ink, surface);
+            QVERIFY2(ratio >= 4.5, qPrintable(QStringLiteral("%1 on %2: %3").arg(ink.name(), surface.name()).arg(ratio)));
+            // As written ("Cancel"), not in the style's capitals.
+            QCOMPARE(button->property("font").value<QFont>().capitalization(), QFont::MixedCase);
+        }
+        QMetaObject::invokeMethod(shown, "close");
+        Preferences::shared().setText(QStringLiteral("customAccentColor"), QStringLiteral("system"));
     }
 
     void menuTextShowsEveryAmpersand_data()

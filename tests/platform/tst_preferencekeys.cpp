@@ -6,6 +6,7 @@
 #include <QTest>
 
 using Type = Preferences::Type;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -170,12 +171,65 @@ private slots:
         QVERIFY(!LibraryMode.is(QStringLiteral("librarymode")));
     }
 
+    // Reading a key by its text gives the table's default while nothing of the key's type is stored: for
+    // every key, for a key of each family, and not for a value of another type. Keys without a default,
+    // and keys outside the table, read as false, 0 or empty.
+    void readsByTextTakeTheTablesDefault()
+    {
+        QTemporaryDir dir;
+        Preferences prefs(dir.filePath(QStringLiteral("p.json")));
+        const auto read = [&prefs](const QString &key, Type type) -> QVariant {
+            switch (type) {
+            case Type::Bool: return prefs.flag(key);
+            case Type::Int: return prefs.integer(key);
+            case Type::Text: return prefs.text(key);
+            default: return {};
+            }
+        };
+        const auto empty = [](Type type) -> QVariant {
+            switch (type) {
+            case Type::Bool: return false;
+            case Type::Int: return qint64(0);
+            case Type::Text: return QString();
+            default: return {};
+            }
+        };
+        for (const PreferenceKeys::Entry &entry : PreferenceKeys::all()) {
+            if (entry.type == Type::Bytes)
+                continue;
+            const QString key = QString::fromLatin1(entry.text) + (entry.prefix ? u"Algebra.lumoret"_s : QString());
+            const QVariant expected = entry.fallback.isValid() ? entry.fallback : empty(entry.type);
+            QVERIFY2(read(key, entry.type) == expected, entry.name);
+            prefs.setBytes(key, "1"); // another type
+            QVERIFY2(read(key, entry.type) == expected, entry.name);
+            prefs.remove(key);
+        }
+        QCOMPARE(prefs.flag(u"notAKey"_s), false);
+        QCOMPARE(prefs.integer(u"notAKey"_s), qint64(0));
+        QCOMPARE(prefs.text(u"notAKey"_s), QString());
+        // A default of another type than the read's is not taken.
+        QCOMPARE(prefs.flag(u"libraryMode"_s), false);
+        QCOMPARE(prefs.text(u"teacherShowAnswers"_s), QString());
+        // The stored value wins over the default.
+        prefs.setBool(u"AB_relayout"_s, false);
+        prefs.setText(u"libraryMode"_s, u"teacher"_s);
+        prefs.setInt(u"quizSymbol-Algebra.lumoret"_s, 4);
+        QCOMPARE(prefs.flag(u"AB_relayout"_s), false);
+        QCOMPARE(prefs.text(u"libraryMode"_s), u"teacher"_s);
+        QCOMPARE(prefs.integer(u"quizSymbol-Algebra.lumoret"_s), qint64(4));
+    }
+
     // No source of the application spells a key's text again (comments may name keys).
-    void keysWrittenOnce()
+    void keysWrittenOnce() { runCheck(QStringLiteral(KEYS_SCRIPT)); }
+
+    // No source gives a read a default of its own: the table's is the only one.
+    void defaultsWrittenOnce() { runCheck(QStringLiteral(DEFAULTS_SCRIPT)); }
+
+private:
+    static void runCheck(const QString &scriptPath)
     {
         QProcess script;
-        script.start(QStringLiteral("/usr/bin/python3"),
-                     {QStringLiteral(KEYS_SCRIPT), qEnvironmentVariable("LUMORET_SOURCE_DIR")});
+        script.start(QStringLiteral("/usr/bin/python3"), {scriptPath, qEnvironmentVariable("LUMORET_SOURCE_DIR")});
         QVERIFY(script.waitForFinished(-1));
         const QByteArray out = script.readAllStandardOutput() + script.readAllStandardError();
         QVERIFY2(script.exitStatus() == QProcess::NormalExit && script.exitCode() == 0, out.constData());

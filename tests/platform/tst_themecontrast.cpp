@@ -96,6 +96,41 @@ private slots:
             }
         }
     }
+
+    // The status colours read as text on every surface of their theme, and white reads on every answer tile.
+    void statusColoursRead_data()
+    {
+        QTest::addColumn<QColor>("text");
+        QTest::addColumn<QList<QColor>>("behind");
+        for (const bool dark : {false, true}) {
+            const ThemeColors theme(dark);
+            const QList<QColor> surfaces{theme.pageBackground, theme.libraryBackground, theme.sectionBackground,
+                                         theme.formSectionBackground, theme.groupBackground, theme.barBackground,
+                                         theme.background};
+            const char *themeName = dark ? "dark" : "light";
+            QTest::addRow("%s correct", themeName) << theme.correct << surfaces;
+            QTest::addRow("%s incorrect", themeName) << theme.incorrect << surfaces;
+            QTest::addRow("%s warning", themeName) << theme.warning << surfaces;
+            QTest::addRow("%s error", themeName) << theme.error << surfaces;
+        }
+        QList<QColor> tiles;
+        for (const char *tile : {"tileRed", "tileBlue", "tileOrange", "tileGreen"})
+            tiles << AppTheme::shared().property(tile).value<QColor>();
+        QTest::newRow("white on the tiles") << QColor(Qt::white) << tiles;
+    }
+    void statusColoursRead()
+    {
+        QFETCH(QColor, text);
+        QFETCH(QList<QColor>, behind);
+        QList<std::pair<QColor, QColor>> pairs;
+        for (const QColor &surface : behind)
+            pairs.append({text, surface});
+        const QList<double> ratios = pythonContrast(pairs);
+        QCOMPARE(ratios.size(), behind.size());
+        for (qsizetype i = 0; i < behind.size(); ++i)
+            QVERIFY2(ratios.at(i) >= 4.5, qPrintable(QStringLiteral("%1 on %2: %3")
+                                                     .arg(text.name(), behind.at(i).name()).arg(ratios.at(i))));
+    }
 };
 
 QTEST_GUILESS_MAIN(TstThemeContrast)

@@ -117,7 +117,7 @@ private slots:
         QVERIFY(!state.showsPhoto());
         state.setBackgroundPreset(QStringLiteral("ocean"));
         QVERIFY(state.showsGradient());
-        QCOMPARE(prefs().intOr(QStringLiteral("libraryBackgroundRev"), -1), -1); // the revision stays
+        QCOMPARE(prefs().intValue(QStringLiteral("libraryBackgroundRev")), std::nullopt); // the revision stays
         // With the photo chosen but no file, nothing is drawn.
         prefs().setText(QStringLiteral("libraryBackground"), QStringLiteral("custom"));
         QFile::remove(LibraryBackground::customImagePath());
@@ -161,8 +161,8 @@ private slots:
         QImageReader reader(target());
         QCOMPARE(reader.format(), QByteArray("jpeg"));
         QCOMPARE(reader.size(), stored);
-        QCOMPARE(prefs().intOr(QStringLiteral("libraryBackgroundRev"), 0), 5);
-        QCOMPARE(prefs().textOr(QStringLiteral("libraryBackground"), {}), QStringLiteral("custom"));
+        QCOMPARE(prefs().intValue(QStringLiteral("libraryBackgroundRev")), 5);
+        QCOMPARE(prefs().textValue(QStringLiteral("libraryBackground")), QStringLiteral("custom"));
 
         // ImageMagick judges the file on its own, where it is installed.
         const QString identify = QStandardPaths::findExecutable(QStringLiteral("identify"));
@@ -197,8 +197,8 @@ private slots:
         const Result<void> saved = LibraryBackground::saveImage(bytes, prefs(), target());
         QVERIFY(!saved.ok());
         QVERIFY2(saved.error().contains(message), qPrintable(saved.error()));
-        QCOMPARE(prefs().intOr(QStringLiteral("libraryBackgroundRev"), 0), 1);
-        QCOMPARE(prefs().textOr(QStringLiteral("libraryBackground"), {}), QStringLiteral("forest"));
+        QCOMPARE(prefs().intValue(QStringLiteral("libraryBackgroundRev")), 1);
+        QCOMPARE(prefs().textValue(QStringLiteral("libraryBackground")), QStringLiteral("forest"));
         QFile after(target());
         QVERIFY(after.open(QIODevice::ReadOnly));
         QCOMPARE(after.readAll(), before);
@@ -211,7 +211,7 @@ private slots:
                                                                 m_dir.filePath(QStringLiteral("missing/dir/x.jpg")));
         QVERIFY(!saved.ok());
         QVERIFY(saved.error().startsWith(QStringLiteral("The background photo could not be saved")));
-        QCOMPARE(prefs().textOr(QStringLiteral("libraryBackground"), {}), QStringLiteral("grape"));
+        QCOMPARE(prefs().textValue(QStringLiteral("libraryBackground")), QStringLiteral("grape"));
         QVERIFY(!prefs().contains(QStringLiteral("libraryBackgroundRev")));
     }
 

@@ -43,7 +43,7 @@ private slots:
         QQuickItem *button = screen.find("welcomeButton");
         QCOMPARE(screen.find("welcomePageTitle")->property("text").toString(), QStringLiteral("Welcome to Lumoret"));
         // Not yet on screen: the stored "normal" stays.
-        QCOMPARE(prefs().textOr(QStringLiteral("libraryMode"), {}), QStringLiteral("normal"));
+        QCOMPARE(prefs().textValue(QStringLiteral("libraryMode")), QStringLiteral("normal"));
 
         QStringList labels;
         for (int page = 0; page < 4; ++page) {
@@ -55,14 +55,16 @@ private slots:
             if (page == 1) {
                 // The style page: the picker rewrites "normal" as it comes on screen, its caption is
                 // projects'; the preview follows the stored mode.
-                QTRY_COMPARE(prefs().textOr(QStringLiteral("libraryMode"), {}), QStringLiteral("projects"));
+                QTRY_COMPARE(prefs().textValue(QStringLiteral("libraryMode")), QStringLiteral("projects"));
                 QQuickItem *caption = screen.visibleItem(QStringLiteral("onboardingModeCaption"));
                 QVERIFY(caption);
                 QTRY_COMPARE(caption->property("text").toString(),
                              QStringLiteral("Create quizzes and group them with Documents or Folders."));
                 QVERIFY(!screen.visibleItem(QStringLiteral("segment_normal")));
-                click(screen, screen.visibleItem(QStringLiteral("segment_teacher")));
-                QCOMPARE(prefs().textOr(QStringLiteral("libraryMode"), {}), QStringLiteral("teacher"));
+                QQuickItem *teacher = nullptr;
+                QTRY_VERIFY((teacher = screen.visibleItem(QStringLiteral("segment_teacher"))));
+                click(screen, teacher);
+                QCOMPARE(prefs().textValue(QStringLiteral("libraryMode")), QStringLiteral("teacher"));
                 QTRY_VERIFY(screen.visibleItem(QStringLiteral("previewTab_Web Builder")));
                 QVERIFY(!screen.visibleItem(QStringLiteral("previewLargeTitle")));
                 click(screen, screen.visibleItem(QStringLiteral("segment_simple")));
@@ -82,7 +84,7 @@ private slots:
         name->forceActiveFocus();
         for (char c : QByteArray(" Ana "))
             QTest::keyClick(screen.window, c);
-        QCOMPARE(prefs().textOr(QStringLiteral("shareDisplayName"), {}), QStringLiteral(" Ana "));
+        QCOMPARE(prefs().textValue(QStringLiteral("shareDisplayName")), QStringLiteral(" Ana "));
         click(screen, screen.visibleItem(QStringLiteral("multiKeySwitch")));
         QCOMPARE(prefs().boolValue(QStringLiteral("studyflashcards")), std::optional<bool>(true));
         QCOMPARE(prefs().boolValue(QStringLiteral("apkg")), std::optional<bool>(true));
@@ -137,15 +139,69 @@ private slots:
         for (const char *mode : {"simple", "normal", "projects", "clean", "teacher"})
             QVERIFY2(screen.visibleItem(QStringLiteral("styleRow_") + QLatin1String(mode)), mode);
         QVERIFY(screen.find("styleRow_projects")->property("selected").toBool());
-        QCOMPARE(prefs().textOr(QStringLiteral("libraryMode"), {}), QStringLiteral("odd"));
+        QCOMPARE(prefs().textValue(QStringLiteral("libraryMode")), QStringLiteral("odd"));
         click(screen, screen.find("styleRow_normal"));
-        QCOMPARE(prefs().textOr(QStringLiteral("libraryMode"), {}), QStringLiteral("normal"));
+        QCOMPARE(prefs().textValue(QStringLiteral("libraryMode")), QStringLiteral("normal"));
         click(screen, screen.find("styleRow_clean"));
-        QCOMPARE(prefs().textOr(QStringLiteral("libraryMode"), {}), QStringLiteral("clean"));
+        QCOMPARE(prefs().textValue(QStringLiteral("libraryMode")), QStringLiteral("clean"));
         QTRY_VERIFY(screen.find("styleRow_clean")->property("selected").toBool());
         QVERIFY(!screen.find("styleRow_normal")->property("selected").toBool());
         click(screen, button);
         QCOMPARE(screen.root->property("finishedCount").toInt(), 1);
+        QVERIFY2(screen.warningText().isEmpty(), qPrintable(screen.warningText()));
+    }
+
+    // In the smallest window the style page's preview runs below the fold, where nothing takes the keys: Down
+    // scrolls the page to its tab bar, whose labels read whole, and Up scrolls back, the page staying.
+    void stylePreviewReachedByKeys()
+    {
+        ScreenTest::Screen screen("import Lumoret.Settings", "WelcomeOnboardingView { anchors.fill: parent }",
+                                  QSize(640, 520));
+        QVERIFY(QTest::qWaitForWindowExposed(screen.window));
+        // On to the page with the style preview.
+        QQuickItem *page = nullptr;
+        for (int next = 1; next < 4 && !page; ++next) {
+            click(screen, screen.find("welcomeButton"));
+            QTRY_COMPARE(screen.find("welcomePages")->property("currentIndex").toInt(), next);
+            QTest::qWait(400); // the page slides in
+            if (ScreenTest::findNamed(currentPage(screen), QStringLiteral("appStylePreview")))
+                page = currentPage(screen);
+        }
+        QVERIFY(page);
+        const int styleIndex = screen.find("welcomePages")->property("currentIndex").toInt();
+        // The mode with the most tabs.
+        prefs().setText(QStringLiteral("libraryMode"), QStringLiteral("teacher"));
+        QTRY_VERIFY(screen.visibleItem(QStringLiteral("previewTab_Web Builder")));
+
+        auto *scroller = qobject_cast<QQuickItem *>(ScreenTest::findNamed(page, QStringLiteral("welcomePageScroller")));
+        QQuickItem *tabs = screen.visibleItem(QStringLiteral("previewTabs"));
+        QVERIFY(scroller && tabs);
+        const auto tabsInSight = [&] {
+            const QRectF place = tabs->mapRectToItem(scroller, QRectF(0, 0, tabs->width(), tabs->height()));
+            return place.top() >= 0 && place.bottom() <= scroller->height();
+        };
+        QVERIFY2(!tabsInSight(), "the tab bar starts below the fold");
+        for (int i = 0; i < 12 && !tabsInSight(); ++i) {
+            QTest::keyClick(screen.window, Qt::Key_Down);
+            QTest::qWait(50);
+        }
+        QVERIFY(tabsInSight());
+
+        QStringList labels;
+        ScreenTest::visitObjects(tabs, [&](QObject *object) {
+            if (object->objectName().startsWith(u"previewTab_")) {
+                labels << object->property("text").toString();
+                if (object->property("truncated").toBool())
+                    labels.last() += QStringLiteral(" (cut)");
+            }
+            return false;
+        });
+        QCOMPARE(labels, (QStringList{"Library", "Planner", "Converter", "Web Builder", "Maker"}));
+
+        for (int i = 0; i < 12 && scroller->property("contentY").toReal() > 0; ++i)
+            QTest::keyClick(screen.window, Qt::Key_Up);
+        QCOMPARE(scroller->property("contentY").toReal(), 0.0);
+        QCOMPARE(screen.find("welcomePages")->property("currentIndex").toInt(), styleIndex);
         QVERIFY2(screen.warningText().isEmpty(), qPrintable(screen.warningText()));
     }
 

@@ -83,14 +83,14 @@ private slots:
     {
         QVERIFY(!AccentSettings::isCustom());
         AccentSettings::setAccentColor(QColor(255, 136, 0));
-        QCOMPARE(prefs().textOr(QStringLiteral("customAccentColor"), {}), QStringLiteral("#FF8800"));
+        QCOMPARE(prefs().textValue(QStringLiteral("customAccentColor")), QStringLiteral("#FF8800"));
         QVERIFY(AccentSettings::isCustom());
         AccentSettings::setAccentColor(QColor());
-        QCOMPARE(prefs().textOr(QStringLiteral("customAccentColor"), {}), QStringLiteral("system"));
+        QCOMPARE(prefs().textValue(QStringLiteral("customAccentColor")), QStringLiteral("system"));
         prefs().setText(QStringLiteral("customAccentColor"), QString());
         QVERIFY(AccentSettings::isCustom()); // an empty text is not "system": the reset button shows
         AccentSettings::resetAccentColor();
-        QCOMPARE(prefs().textOr(QStringLiteral("customAccentColor"), {}), QStringLiteral("system"));
+        QCOMPARE(prefs().textValue(QStringLiteral("customAccentColor")), QStringLiteral("system"));
     }
 
     void iconChoice()
@@ -133,9 +133,9 @@ private slots:
         QCOMPARE(libraryModeText(LibraryModeRules::pickerSelection()), picker);
         QCOMPARE(libraryModeText(LibraryModeRules::previewSelection()), preview);
         QCOMPARE(libraryModeText(LibraryModeRules::compactPagerSelection()), compactPager);
-        QCOMPARE(prefs().textOr(modeKey(), QStringLiteral("-")), stored); // reading writes nothing
+        QCOMPARE(prefs().textValue(modeKey()).value_or(QStringLiteral("-")), stored); // reading writes nothing
         LibraryModeRules::normalizeStoredMode();
-        QCOMPARE(prefs().textOr(modeKey(), QStringLiteral("-")), afterNormalize);
+        QCOMPARE(prefs().textValue(modeKey()).value_or(QStringLiteral("-")), afterNormalize);
     }
 
     void modeTableAndOffers()
@@ -171,7 +171,7 @@ private slots:
         QCOMPARE(developer.size(), 1);
         QCOMPARE(setting.settingsCaption(), QStringLiteral("Removes certain things from the UI."));
         setting.setMode(QStringLiteral("Clean")); // no mode: ignored
-        QCOMPARE(prefs().textOr(modeKey(), {}), QStringLiteral("clean"));
+        QCOMPARE(prefs().textValue(modeKey()), QStringLiteral("clean"));
         setting.setMode(QStringLiteral("normal"));
         QCOMPARE(setting.pickerCaption(), QStringLiteral("Create quizzes and group them with Documents or Folders."));
         QCOMPARE(setting.settingsCaption(), QStringLiteral("Developer Features. Why are you here."));
@@ -252,7 +252,7 @@ private slots:
             toggle.setKeys(keys);
             toggle.setDefaultValue(true);
             toggle.create();
-            QCOMPARE(prefs().textOr(keys[0], {}), QStringLiteral("yes"));
+            QCOMPARE(prefs().textValue(keys[0]), QStringLiteral("yes"));
             QCOMPARE(prefs().boolValue(keys[1]), true);
             QVERIFY(toggle.isOn());
         }

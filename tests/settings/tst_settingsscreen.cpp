@@ -125,7 +125,7 @@ private slots:
         QQuickItem *simple = findVisible(settingsTop, QStringLiteral("segment_simple"));
         QVERIFY(simple);
         click(settingsWindow(), simple);
-        QCOMPARE(Preferences::shared().textOr(QStringLiteral("libraryMode"), {}), QStringLiteral("simple"));
+        QCOMPARE(Preferences::shared().textValue(QStringLiteral("libraryMode")), QStringLiteral("simple"));
         QTRY_VERIFY(library->property("kidsLayout").toBool());
         QCOMPARE(findVisible(settingsTop, QStringLiteral("appStyleCaption"))->property("text").toString(),
                  QStringLiteral("Features larger buttons. Created to test on simple material for 6-8 year olds."));
@@ -157,14 +157,14 @@ private slots:
         QVERIFY(view);
         QObject *state = view->property("settings").value<QObject *>();
         QVERIFY(state->setProperty("accentColor", QColor(0x12, 0xAB, 0x34)));
-        QCOMPARE(Preferences::shared().textOr(QStringLiteral("customAccentColor"), {}), QStringLiteral("#12AB34"));
+        QCOMPARE(Preferences::shared().textValue(QStringLiteral("customAccentColor")), QStringLiteral("#12AB34"));
         QTRY_COMPARE(accentOf(mainWindow()), QColor(0x12, 0xAB, 0x34));
         QTRY_COMPARE(accentOf(settingsWindow()), QColor(0x12, 0xAB, 0x34));
 
         QQuickItem *reset = findVisible(settingsTop, QStringLiteral("resetAccentButton"));
         QVERIFY(reset);
         click(settingsWindow(), reset);
-        QCOMPARE(Preferences::shared().textOr(QStringLiteral("customAccentColor"), {}), QStringLiteral("system"));
+        QCOMPARE(Preferences::shared().textValue(QStringLiteral("customAccentColor")), QStringLiteral("system"));
         QTRY_VERIFY(!findVisible(settingsTop, QStringLiteral("resetAccentButton")));
         QTRY_COMPARE(accentOf(mainWindow()), AppTheme::shared().accent());
     }
@@ -177,7 +177,7 @@ private slots:
         QVERIFY(findVisible(none, QStringLiteral("swatchOutline")));
         QQuickItem *ocean = findVisible(settingsTop, QStringLiteral("swatch_ocean"));
         click(settingsWindow(), ocean);
-        QCOMPARE(Preferences::shared().textOr(QStringLiteral("libraryBackground"), {}), QStringLiteral("ocean"));
+        QCOMPARE(Preferences::shared().textValue(QStringLiteral("libraryBackground")), QStringLiteral("ocean"));
         QTRY_VERIFY(findVisible(ocean, QStringLiteral("swatchOutline")));
         QVERIFY(!findVisible(none, QStringLiteral("swatchOutline")));
         // The library draws the gradient behind itself.

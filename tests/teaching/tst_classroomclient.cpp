@@ -8,6 +8,7 @@
 #include "ScreenAwake.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -105,6 +106,42 @@ private slots:
         client.declineInvite();
         QVERIFY(!client.invitation()->isPending());
         QCOMPARE(client.phase(), ClassroomClient::Phase::idle);
+    }
+
+    // The teacher's chip shows the code only once Ann's alert was drawn and had a second to be read. A second
+    // teacher inviting while her alert is up hears that her device is busy, not that she said no, and may try
+    // again.
+    void codeFollowsTheDrawnAlertAndOthersHearBusy()
+    {
+        auto quiz = LoadedQuiz::load(m_quizPath);
+        QVERIFY(quiz);
+        ClassroomHost lee(*quiz, QStringLiteral("Ms Lee"));
+        lee.setIdentity(PeerIdentity::generate());
+        lee.beginHosting();
+        ClassroomHost bo(*quiz, QStringLiteral("Mr Bo"));
+        bo.setIdentity(PeerIdentity::generate());
+        bo.beginHosting();
+        ClassroomClient client;
+        client.startAdvertising(QStringLiteral("Ann"));
+        QTRY_VERIFY_WITH_TIMEOUT(lee.nearby().contains(QStringLiteral("Ann")), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(bo.nearby().contains(QStringLiteral("Ann")), 10000);
+        lee.invite(QStringLiteral("Ann"));
+        QTRY_VERIFY_WITH_TIMEOUT(client.invitation()->isPending(), 10000);
+        QTest::qWait(1500);
+        QCOMPARE(lee.verificationCode(QStringLiteral("Ann")), QString()); // not drawn yet
+        QElapsedTimer sinceDrawn;
+        sinceDrawn.start();
+        client.invitationPresented();
+        QTRY_VERIFY(!lee.verificationCode(QStringLiteral("Ann")).isEmpty());
+        QVERIFY2(sinceDrawn.elapsed() >= 1000, qPrintable(QString::number(sinceDrawn.elapsed())));
+        QCOMPARE(lee.verificationCode(QStringLiteral("Ann")), client.invitation()->invitation()->verificationCode);
+
+        bo.invite(QStringLiteral("Ann"));
+        QTRY_COMPARE_WITH_TIMEOUT(bo.inviteError(),
+            QStringLiteral("Ann could not be invited. The student's device is busy. Try again in a moment."), 10000);
+        QTRY_COMPARE(bo.invitedNames(), QStringList()); // free to invite again
+        QCOMPARE(client.invitation()->hostName(), QStringLiteral("Ms Lee"));
+        QCOMPARE(lee.inviteError(), QString());
     }
 
     // Without a connected host an answer is not "locked in", and an accepted invitation whose host never

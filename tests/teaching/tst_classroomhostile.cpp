@@ -223,12 +223,24 @@ private slots:
         QCOMPARE(ranked.at(1), (ClassroomPlayer{QStringLiteral("Mallory"), 0}));
     }
 
-    // A relay posing as the teacher dials Ann again and again for a minute, each time with a fresh key and
-    // giving up after a second, to learn codes until one matches the teacher's chip. A code comes only with an
-    // invitation shown to her, so it learns no more codes than she saw alerts, and those come no faster than a
-    // person reads them.
-    void grindingRelayLearnsCodesOnlyFromAlerts()
+    // A relay posing as the teacher dials Ann again and again from fresh keys, to learn codes until one matches the
+    // teacher's chip. Her screen draws each alert at once; she reads it, and says no. A code goes out only once an
+    // alert was up for a second, and then at one pace for every device she does not know: a relay that gives up
+    // within the second learns nothing, and one that waits learns a code per alert she had time to read, no
+    // faster than that pace.
+    void grindingRelayLearnsCodesOnlyFromReadAlerts_data()
     {
+        QTest::addColumn<int>("readMs");   // how long each alert stays before she declines it
+        QTest::addColumn<int>("giveUpMs"); // the relay's time-out
+        QTest::addColumn<int>("mostCodes");
+        QTest::newRow("the relay hangs up within the second") << 300 << 1000 << 0;
+        QTest::newRow("she reads for a second and a half") << 1500 << 5000 << 3 + 1;
+    }
+    void grindingRelayLearnsCodesOnlyFromReadAlerts()
+    {
+        QFETCH(int, readMs);
+        QFETCH(int, giveUpMs);
+        QFETCH(int, mostCodes);
         ClassroomClient ann;
         ann.setIdentity(PeerIdentity::generate());
         QSet<quint64> alerts;
@@ -236,7 +248,8 @@ private slots:
             if (!ann.invitation()->isPending() || alerts.contains(ann.invitation()->invitation()->id))
                 return;
             alerts.insert(ann.invitation()->invitation()->id);
-            QTimer::singleShot(300, &ann, [&ann] { ann.declineInvite(); }); // she reads it and says no
+            ann.invitationPresented(); // drawn at once
+            QTimer::singleShot(readMs, &ann, [&ann] { ann.declineInvite(); });
         });
 
         const PeerId relay(QStringLiteral("Ms Lee"));
@@ -252,24 +265,26 @@ private slots:
         std::array<std::unique_ptr<PeerSession>, 4> grinders;
         QElapsedTimer clock;
         clock.start();
-        while (clock.elapsed() < 60000) {
+        while (clock.elapsed() < 30000) {
             for (auto &grinder : grinders) {
                 if (grinder && grinder->state(student) != PeerSession::State::NotConnected)
                     continue;
                 grinder = std::make_unique<PeerSession>(relay);
                 grinder->setIdentity(PeerIdentity::generate());
                 connect(grinder.get(), &PeerSession::verificationCodeKnown, this, [&codes] { ++codes; });
-                browser.invitePeer(student, grinder.get(), QByteArray("Class"), 1s);
+                browser.invitePeer(student, grinder.get(), QByteArray("Class"), std::chrono::milliseconds(giveUpMs));
                 ++tries;
             }
             QTest::qWait(10);
         }
         qInfo("%d tries, %d codes learned, %lld alerts shown", tries, codes, qlonglong(alerts.size()));
-        QVERIFY(tries > 50);
-        QVERIFY2(codes <= alerts.size(), qPrintable(QString::number(codes)));
-        QVERIFY(codes >= 1); // it does learn the codes of the alerts it got shown
-        // Three at once, then one per 30 s.
-        QVERIFY2(alerts.size() <= 3 + 2 + 1, qPrintable(QString::number(alerts.size())));
+        QVERIFY(tries > 20);
+        QVERIFY(!alerts.isEmpty());
+        // Three at once, then one per 30 s, however many names and machines it tries from.
+        QVERIFY2(codes <= mostCodes, qPrintable(QString::number(codes)));
+        QVERIFY(codes <= alerts.size());
+        if (mostCodes > 0)
+            QVERIFY(codes >= 1); // it does learn the codes of the alerts she read
     }
 
     // Two devices under "Student 1" (the second an impostor in a process with a key of its own) are two

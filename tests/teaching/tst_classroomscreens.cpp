@@ -1,3 +1,4 @@
+#include "AppTheme.h"
 #include "ClassroomClient.h"
 #include "ClassroomHost.h"
 #include "ScreenAwake.h"
@@ -311,15 +312,23 @@ private slots:
         client.startAdvertising(QStringLiteral("Ann"));
         QTRY_VERIFY_WITH_TIMEOUT(host->nearby().contains(QStringLiteral("Ann")), 10000);
         QTRY_VERIFY(!teacher.visibleItem(QStringLiteral("lookingForStudents")));
+        // Her invitation alert, in a window of its own: the application's keeps the class cover there too.
+        auto alerts = std::make_unique<ScreenTest::Screen>("import Lumoret.Teaching",
+            "id: win\nproperty ClassroomClient client\nClassroomStudentSheets { classroom: win.client }",
+            QSize(420, 700), QVariantMap{{QStringLiteral("client"), QVariant::fromValue(&client)}});
+        QVERIFY(alerts->window);
         host->invite(QStringLiteral("Ann"));
         QTRY_VERIFY_WITH_TIMEOUT(client.invitation()->isPending(), 10000);
         QCOMPARE(host->nearbyLabel(QStringLiteral("Ann")), QStringLiteral("\u2026 Ann"));
-        // Before Ann joins, her chip shows the code her invitation alert shows.
+        // Before Ann joins, her chip shows the code her invitation alert shows: her screen tells the host once a
+        // frame with the alert was drawn, and the code follows a second later.
+        QTRY_VERIFY(alerts->visibleItem(QStringLiteral("alertMessage")));
         QTRY_VERIFY(teacher.visibleItem(QStringLiteral("nearbyCode")));
         const QString early = shownText(teacher.visibleItem(QStringLiteral("nearbyCode")));
         QVERIFY(QRegularExpression(QStringLiteral("^Code \\d{3} \\d{3}$")).match(early).hasMatch());
         QVERIFY2(client.invitation()->codeLine().startsWith(early), qPrintable(early));
         client.acceptInvite();
+        alerts.reset();
         QCOMPARE(ScreenAwake::shared().holderCount(), 2);
         QTRY_COMPARE_WITH_TIMEOUT(phaseButton->property("text").toString(), QStringLiteral("Start (1 joined)"), 10000);
         QCOMPARE(host->nearbyLabel(QStringLiteral("Ann")), QStringLiteral("\u2713 Ann"));
@@ -1019,7 +1028,9 @@ private slots:
             QTRY_COMPARE(tileColors(teacher.window->contentItem()).size(),
                 host->shownQuestion()->choicesModel()->rowCount());
             const QStringList colours = tileColors(teacher.window->contentItem());
-            const QStringList turn{"#ff3b30", "#007aff", "#ff9500", "#34c759", "#ff3b30"};
+            QStringList turn;
+            for (const char *tile : {"tileRed", "tileBlue", "tileOrange", "tileGreen", "tileRed"})
+                turn << AppTheme::shared().property(tile).value<QColor>().name();
             QCOMPARE(colours, turn.mid(0, colours.size()));
             click(teacher.window, phaseButton); // End question
             QTRY_COMPARE(host->phase(), ClassroomHost::Phase::reveal);

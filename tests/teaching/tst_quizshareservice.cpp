@@ -279,6 +279,23 @@ private slots:
         QVERIFY(!m_service->hasIncoming());
     }
 
+    // An offer the screen cannot show now (a quiz runs) is turned away: its sender hears this device is busy, never
+    // that the offer was declined, and nothing lands.
+    void offerThatCannotShowSaysBusy()
+    {
+        m_autoAnswer = false;
+        connect(m_service.get(), &QuizShareService::incomingChanged, this, [this] {
+            if (m_service->hasIncoming())
+                QMetaObject::invokeMethod(this, [this] { m_service->turnAwayOffer(); }, Qt::QueuedConnection);
+        });
+        const QString source = m_work.filePath(u"busy.lumoret"_s);
+        QVERIFY(writeRandom(source, 1000));
+        QCOMPARE(sendFile(source), u"Send failed: The other device is busy. Try again in a moment."_s);
+        QVERIFY(visibleEntries(m_library->path()).isEmpty());
+        QVERIFY(!m_service->hasIncoming());
+        QFile::remove(source);
+    }
+
     // An offer still shown when the service restarts answers nothing: its invitation went with the old
     // advertiser, and a newer invitation with the same number is not accepted by mistake.
     void offerOutlivingARestartAnswersNothing()

@@ -107,9 +107,9 @@ LumoretViewModel *ContentViewState::vm() const
     return m_content->vm();
 }
 
-bool ContentViewState::flag(const char *key, bool fallback) const
+bool ContentViewState::flag(const char *key) const
 {
-    return ABFlags::isOn(m_prefs, QString::fromLatin1(key), fallback);
+    return ABFlags::isOn(m_prefs, QString::fromLatin1(key));
 }
 
 // ---- Layout and tabs ---------------------------------------------------------------------------------
@@ -137,14 +137,14 @@ QVariantList ContentViewState::tabs() const
     const LibraryMode mode = storedLibraryMode(m_prefs);
     const bool teacher = mode == LibraryMode::teacher;
     QVariantList list{tabEntry(LibraryTag, tr("Library"), "folder")};
-    if (!flag(ShellKeys::AnkiMode, false) && flag(ShellKeys::TrophiesOn, false) && !teacher)
+    if (!flag(ShellKeys::AnkiMode) && flag(ShellKeys::TrophiesOn) && !teacher)
         list.append(tabEntry(TrophiesTag, tr("Trophies"), "trophy"));
     list.append(tabEntry(PlannerTag, tr("Planner"), "calendar"));
     if (teacher) {
         list.append(tabEntry(ConverterTag, tr("Converter"), "doc.on.doc.fill"));
         list.append(tabEntry(WebBuilderTag, tr("Web Builder"), "globe"));
     }
-    if (flag(ShellKeys::DebugMeEverything, false))
+    if (flag(ShellKeys::DebugMeEverything))
         list.append(tabEntry(DebugTag, QStringLiteral("dme"), "battery.100percent.bolt"));
     if (mode == LibraryMode::normal)
         list.append(tabEntry(AnalyticsTag, tr("Analytics"), "chart.xyaxis.line"));
@@ -177,7 +177,7 @@ bool ContentViewState::hasLibraryBackground() const
 
 bool ContentViewState::makerredesign() const
 {
-    return flag(ABFlags::MakerRedesign, false);
+    return flag(ABFlags::MakerRedesign);
 }
 
 QString ContentViewState::myDisplayName() const
@@ -329,7 +329,7 @@ void ContentViewState::toggleTeacherShowAnswers()
 
 bool ContentViewState::ankiMode() const
 {
-    return flag(ShellKeys::AnkiMode, false);
+    return flag(ShellKeys::AnkiMode);
 }
 
 bool ContentViewState::voiceQuizEnabled() const

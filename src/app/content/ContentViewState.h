@@ -177,7 +177,7 @@ signals:
 private:
     void setActiveMode(const std::optional<LibraryOpenMode> &mode);
     void onPreferenceChanged(const QString &key);
-    bool flag(const char *key, bool fallback) const;
+    bool flag(const char *key) const;
     bool prepareFailed(bool loaded, const QString &path);
 
     Preferences &m_prefs;

@@ -18,6 +18,9 @@ ApplicationWindow {
     Material.theme: Material.System
     Material.accent: AppTheme.accent
     Material.primary: AppTheme.accent
+    // Popups take the window's font, not their parent's: the dialogs' buttons read as written, as the rest
+    // of the window's do.
+    font.capitalization: Font.MixedCase
 
     Loader {
         anchors.fill: parent

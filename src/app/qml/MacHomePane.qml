@@ -6,6 +6,7 @@ import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Lumoret
 import Lumoret.Core
+import Lumoret.Platform
 
 // The Home section: the quiz files opened lately, newest first, each reopened with one click. It asks
 // the root view for the panels and for opening; it knows nothing of windows itself.
@@ -272,7 +273,7 @@ Page {
                             Layout.preferredWidth: 32
                             symbol: "doc.text.fill"
                             size: 28
-                            color: pane.Material.accent
+                            color: AppTheme.readableTint(pane.Material.accent, pane.Material.theme === Material.Dark)
                         }
                         ColumnLayout {
                             Layout.fillWidth: true

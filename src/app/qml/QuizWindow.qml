@@ -115,12 +115,16 @@ ApplicationWindow {
                 objectName: "quizModeButton"
                 text: qsTr("Quiz")
                 font.capitalization: Font.MixedCase
+                // Material draws the chosen tab's title in the accent: the tint that reads instead.
+                Material.accent: AppTheme.readableTint(modePicker.Material.accent, modePicker.Material.theme === Material.Dark)
                 onClicked: content.standaloneMode = 0
             }
             TabButton {
                 objectName: "studyModeButton"
                 text: qsTr("Study")
                 font.capitalization: Font.MixedCase
+                // Material draws the chosen tab's title in the accent: the tint that reads instead.
+                Material.accent: AppTheme.readableTint(modePicker.Material.accent, modePicker.Material.theme === Material.Dark)
                 onClicked: content.standaloneMode = 1
             }
         }
@@ -233,6 +237,8 @@ ApplicationWindow {
             sourceComponent: HTMLCodePreview { html: content.vm.run.userAnswer }
         }
         footer: DialogButtonBox {
+            // The style draws the buttons in the bare accent, lost on a light or a dark one.
+            Material.foreground: AppTheme.readableTint(Material.accent, Material.theme === Material.Dark)
             Button {
                 text: qsTr("Done")
                 flat: true

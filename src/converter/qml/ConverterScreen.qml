@@ -20,8 +20,8 @@ Page {
     Material.accent: AppTheme.accent
 
     readonly property ConverterViewModel viewModel: ConverterViewModel {}
-    readonly property color warningColor: Material.color(Material.Orange, Material.Shade800)
-    readonly property color errorColor: Material.color(Material.Red)
+    readonly property color warningColor: AppTheme.colors(screen.Material.theme === Material.Dark).warning
+    readonly property color errorColor: AppTheme.colors(screen.Material.theme === Material.Dark).error
 
     // The library can change while the screen is away (saves elsewhere, another folder chosen).
     onVisibleChanged: if (visible) viewModel.loadLibrary()
@@ -138,7 +138,7 @@ Page {
                                             text: formatRow.modelData.badge
                                             font.pixelSize: 12
                                             font.bold: true
-                                            color: Material.accent
+                                            color: AppTheme.readableTint(Material.accent, Material.theme === Material.Dark)
                                         }
                                     }
                                     Glyph {
@@ -146,7 +146,7 @@ Page {
                                         anchors.centerIn: parent
                                         symbol: formatRow.modelData.icon
                                         font.pixelSize: 22
-                                        color: Material.accent
+                                        color: AppTheme.readableTint(Material.accent, Material.theme === Material.Dark)
                                     }
                                 }
                                 Label {
@@ -157,7 +157,7 @@ Page {
                                 Glyph {
                                     symbol: "checkmark"
                                     visible: formatRow.checked
-                                    color: Material.accent
+                                    color: AppTheme.readableTint(Material.accent, Material.theme === Material.Dark)
                                     font.pixelSize: 22
                                 }
                             }

@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Lumoret.Core
+import Lumoret.Platform
 
 // A small centred alert: title, message, buttons given by the user of it. Return and Enter press the focused
 // button, else the default one; Escape presses the cancelling one, else closes as a reject. A button that
@@ -70,11 +71,34 @@ Dialog {
         control: alert.focusedButton
     }
 
+    // A frame holding the whole alert reached the screen, once per opening: what it says could be read from here.
+    signal presented()
+    property bool awaitingFrame: false
+    // The window's scene graph may render on a thread of its own: its frames are counted on the alert's.
+    property Connections frameWatch: Connections {
+        target: messageLabel.Window.window
+        enabled: alert.awaitingFrame
+        function onFrameSwapped() {
+            if (!alert.awaitingFrame || !alert.visible)
+                return
+            alert.awaitingFrame = false
+            alert.presented()
+        }
+    }
+
     modal: true
     // The alert takes the keyboard when it shows, so its keys work without a click or Tab first: on the
     // default button, marked, when there is one.
     focus: true
-    onOpened: if (defaultButton) defaultButton.forceActiveFocus(Qt.TabFocusReason)
+    onOpened: {
+        if (defaultButton)
+            defaultButton.forceActiveFocus(Qt.TabFocusReason)
+        // Opened once its entry transition ended: the next frame drawn holds it at full strength.
+        awaitingFrame = true
+        if (messageLabel.Window.window)
+            messageLabel.Window.window.update()
+    }
+    onAboutToHide: awaitingFrame = false
     Overlay.modal: ModalDim {}
     parent: Overlay.overlay
     anchors.centerIn: parent
@@ -121,6 +145,8 @@ Dialog {
     // A focused button takes Space itself; Return, Enter and Escape come up to here.
     footer: DialogButtonBox {
         id: box
+        // The style draws the buttons in the bare accent, lost on a light or a dark one.
+        Material.foreground: AppTheme.readableTint(Material.accent, Material.theme === Material.Dark)
         alignment: Qt.AlignRight
         Keys.onReturnPressed: alert.pressDefault()
         Keys.onEnterPressed: alert.pressDefault()

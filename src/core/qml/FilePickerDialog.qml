@@ -277,6 +277,18 @@ Dialog {
             visible: panel.nameFilters.length > 0
             model: panel.nameFilters.map((filter) => files.filterTitle(filter))
             flat: true
+            // The style's entries draw the chosen one in the bare accent.
+            delegate: MenuItem {
+                required property int index
+                required property string modelData
+                width: ListView.view.width
+                text: modelData
+                highlighted: filterBox.highlightedIndex === index
+                hoverEnabled: filterBox.hoverEnabled
+                Material.foreground: filterBox.currentIndex === index
+                                     ? AppTheme.readableTint(ListView.view.contentItem.Material.accent, ListView.view.contentItem.Material.theme === Material.Dark)
+                                     : ListView.view.contentItem.Material.foreground
+            }
         }
         Item { Layout.fillWidth: true }
         Button {

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Dialogs
 import Lumoret.Core
+import Lumoret.Platform
 
 // Picks one or several files: the desktop's own file dialog where it has one (GNOME's takes several);
 // where Qt shows its own dialog instead, which keeps one file only and names its filters by their raw
@@ -64,7 +65,12 @@ Item {
         nameFilters: chooser.nameFilters
         onAccepted: chooser.chosen(selectedFiles)
         onRejected: if (!chooser.usingPanel) chooser.rejected()
-        onVisibleChanged: if (!visible && !chooser.usingPanel) chooser.visible = false
+        onVisibleChanged: {
+            if (visible)
+                DialogLooks.makeReadable(dialog)
+            else if (!chooser.usingPanel)
+                chooser.visible = false
+        }
     }
     FilePickerDialog {
         id: panel

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Dialogs
 import Lumoret.Core
+import Lumoret.Platform
 
 // Chooses a folder: the desktop's own folder dialog where it has one; where Qt shows its own instead, whose
 // Choose stays disabled inside a folder until a subfolder is picked, the files panel, which chooses the
@@ -65,7 +66,12 @@ Item {
         title: chooser.title
         onAccepted: chooser.choose(selectedFolder)
         onRejected: if (!chooser.usingPanel) chooser.rejected()
-        onVisibleChanged: if (!visible && !chooser.usingPanel) chooser.visible = false
+        onVisibleChanged: {
+            if (visible)
+                DialogLooks.makeReadable(dialog)
+            else if (!chooser.usingPanel)
+                chooser.visible = false
+        }
     }
     FilePickerDialog {
         id: panel

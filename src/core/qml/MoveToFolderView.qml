@@ -56,12 +56,12 @@ Dialog {
                     text: "\ue5cb" // chevron.left
                     font.family: "Material Icons"
                     font.pixelSize: 22
-                    color: sheet.Material.accent
+                    color: AppTheme.readableTint(sheet.Material.accent, sheet.Material.theme === Material.Dark)
                 }
                 Label {
                     text: qsTr("Back")
                     font.weight: Font.DemiBold
-                    color: sheet.Material.accent
+                    color: AppTheme.readableTint(sheet.Material.accent, sheet.Material.theme === Material.Dark)
                 }
             }
         }
@@ -115,14 +115,14 @@ Dialog {
                             text: "\ue168" // tray.and.arrow.down.fill
                             font.family: "Material Icons"
                             font.pixelSize: 22
-                            color: sheet.Material.accent
+                            color: AppTheme.readableTint(sheet.Material.accent, sheet.Material.theme === Material.Dark)
                         }
                         Label {
                             Layout.fillWidth: true
                             text: qsTr("Move Here")
                             font.pixelSize: 16
                             font.weight: Font.DemiBold
-                            color: sheet.Material.accent
+                            color: AppTheme.readableTint(sheet.Material.accent, sheet.Material.theme === Material.Dark)
                         }
                     }
                 }
@@ -185,7 +185,7 @@ Dialog {
                     text: "\ue2c7" // folder.fill
                     font.family: "Material Icons"
                     font.pixelSize: 22
-                    color: sheet.Material.accent
+                    color: AppTheme.readableTint(sheet.Material.accent, sheet.Material.theme === Material.Dark)
                 }
                 Label {
                     objectName: "folderRowName"

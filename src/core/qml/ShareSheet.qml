@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Dialogs
 import Lumoret.Core
+import Lumoret.Platform
 
 // The share menu for exported files and links: save a copy, show the folder, copy the path or the
 // link, open a web link. Open it with popup(); what goes wrong is told in the menu's own alert.
@@ -92,6 +93,7 @@ FittedMenu {
     // The dialog asks before it replaces a file; the copy is written only once it is accepted.
     FileDialog {
         id: saveDialog
+        onVisibleChanged: if (visible) DialogLooks.makeReadable(saveDialog)
         objectName: "saveCopyDialog"
         property var source
         title: qsTr("Save a Copy")

@@ -7,6 +7,7 @@ import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Lumoret.Core
 import Lumoret.Library
+import Lumoret.Platform
 
 // The "New Folder" and "Rename Folder" alerts over the library. Cards and rows start them through
 // folderAlerts (beginNewFolder, beginRenameFolder); the buttons hand the name to the view model as typed.
@@ -72,6 +73,8 @@ Item {
             }
         }
         footer: DialogButtonBox {
+            // The style draws the buttons in the bare accent, lost on a light or a dark one.
+            Material.foreground: AppTheme.readableTint(Material.accent, Material.theme === Material.Dark)
             Button { text: qsTr("Cancel"); flat: true; DialogButtonBox.buttonRole: DialogButtonBox.RejectRole } // qmllint disable type
             AccentButton {
                 objectName: alert.submitName

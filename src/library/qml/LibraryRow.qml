@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Lumoret.Core
+import Lumoret.Platform
 
 // One row of the library list: a symbol in a tinted tile (or, for a quiz, a tile or circle filled with
 // its two colours), a title with an optional subtitle and tag chips, an optional trailing menu button,
@@ -51,7 +52,7 @@ ItemDelegate {
                 anchors.centerIn: parent
                 symbol: row.symbol
                 size: row.circle ? 12 : row.tileSize * 0.5
-                color: row.filled ? "white" : row.tint
+                color: row.filled ? "white" : AppTheme.readableTint(row.tint, row.Material.theme === Material.Dark)
             }
             SymbolIcon {
                 objectName: "rowPin"

@@ -50,7 +50,8 @@ Page {
     }
 
     // A narrow window (640 wide, with the sidebar) leaves the toolbar about 400: its buttons and the search
-    // field give up some of their room there, so every button, "…" last, stays inside the window.
+    // field give up some of their room there, and the buttons "…" also holds give way, so every button, "…"
+    // last, stays inside the window and the title and the search field read whole.
     readonly property bool compactToolbar: width < 560
     component BarButton: ToolButton {
         implicitWidth: library.compactToolbar ? 36 : Math.max(implicitBackgroundWidth + leftInset + rightInset,
@@ -66,9 +67,10 @@ Page {
         height: 60
         RowLayout {
             anchors.fill: parent
-            anchors.leftMargin: 8
-            anchors.rightMargin: 8
-            spacing: 4
+            // Narrow, the gaps give the title and the search field a few pixels more.
+            anchors.leftMargin: library.compactToolbar ? 4 : 8
+            anchors.rightMargin: library.compactToolbar ? 4 : 8
+            spacing: library.compactToolbar ? 2 : 4
 
             // Leading
             BarButton {
@@ -123,9 +125,16 @@ Page {
                 id: search
                 objectName: "librarySearchField"
                 visible: !library.toolbar.toolbarReduced
-                Layout.preferredWidth: Math.min(280, library.width * 0.32)
+                // Never narrower than its placeholder, where the bar has the room.
+                Layout.preferredWidth: Math.min(280, Math.max(library.width * 0.32,
+                                                              Math.ceil(placeholderMetrics.advanceWidth) + leftPadding + rightPadding))
                 Layout.minimumWidth: library.compactToolbar ? 56 : 80
                 placeholderText: qsTr("Search Library")
+                TextMetrics {
+                    id: placeholderMetrics
+                    font: search.font
+                    text: search.placeholderText
+                }
                 text: library.state.librarySearchText
                 onTextEdited: library.state.librarySearchText = text
                 leftPadding: 34
@@ -149,9 +158,11 @@ Page {
                 ToolTip.text: library.state.useListLayout ? qsTr("Show as Grid") : qsTr("Show as List")
                 onClicked: library.state.useListLayout = !library.state.useListLayout
             }
+            // In a narrow window the title and the search field need the room of the buttons whose entries are
+            // in "…" anyway: Statistics, the sample quizzes and Recently Deleted.
             BarButton {
                 objectName: "statsButton"
-                visible: library.toolbar.showStatsButton
+                visible: library.toolbar.showStatsButton && !library.compactToolbar
                 contentItem: SymbolIcon { symbol: "chart.bar.fill"; size: 22 }
                 ToolTip.visible: hovered
                 ToolTip.text: qsTr("Statistics")
@@ -160,7 +171,7 @@ Page {
             // Shown with the stats button: both give way to the scan link and the import button.
             BarButton {
                 objectName: "sampleLibraryButton"
-                visible: library.toolbar.showStatsButton
+                visible: library.toolbar.showStatsButton && !library.compactToolbar
                 contentItem: SymbolIcon { symbol: "medal.fill"; size: 22 }
                 ToolTip.visible: hovered
                 ToolTip.text: qsTr("Lumoret+ Quizzes")
@@ -176,7 +187,7 @@ Page {
             }
             BarButton {
                 objectName: "recentlyDeletedButton"
-                visible: !library.toolbar.toolbarReduced
+                visible: !library.toolbar.toolbarReduced && !library.compactToolbar
                 contentItem: SymbolIcon { symbol: "trash"; size: 22 }
                 ToolTip.visible: hovered
                 ToolTip.text: qsTr("Recently Deleted")
@@ -260,7 +271,7 @@ Page {
                     text: library.state.folderTitle
                     textFormat: Text.PlainText
                     verticalAlignment: Text.AlignVCenter
-                    color: library.Material.accent
+                    color: AppTheme.readableTint(library.Material.accent, library.Material.theme === Material.Dark)
                 }
                 SymbolIcon {
                     anchors.left: parent.left
@@ -268,7 +279,7 @@ Page {
                     anchors.verticalCenter: parent.verticalCenter
                     symbol: "chevron.left"
                     size: 20
-                    color: library.Material.accent
+                    color: AppTheme.readableTint(library.Material.accent, library.Material.theme === Material.Dark)
                 }
                 onClicked: library.state.goBack()
             }

@@ -65,7 +65,7 @@ Page {
         trailing: ToolButton {
             id: addButton
             objectName: "boardAddButton"
-            contentItem: SymbolIcon { symbol: "plus"; size: 22; color: addButton.Material.accent }
+            contentItem: SymbolIcon { symbol: "plus"; size: 22; color: AppTheme.readableTint(addButton.Material.accent, addButton.Material.theme === Material.Dark) }
             Accessible.name: qsTr("Add")
             onClicked: addMenu.popup(addButton, addButton.width - addMenu.width, addButton.height)
             FittedMenu {
@@ -267,6 +267,7 @@ Page {
     // Any file, one at a time; the board keeps a copy and the chosen file stays where it is.
     FileDialog {
         id: importer
+        onVisibleChanged: if (visible) DialogLooks.makeReadable(importer)
         objectName: "boardImporter"
         title: qsTr("Add File or Image")
         fileMode: FileDialog.OpenFile

@@ -57,7 +57,7 @@ Dialog {
                     SymbolIcon {
                         symbol: "graduationcap.fill"
                         size: 20
-                        color: row.Material.accent
+                        color: AppTheme.readableTint(row.Material.accent, row.Material.theme === Material.Dark)
                     }
                     Label {
                         Layout.fillWidth: true

@@ -64,10 +64,12 @@ Item {
                     text: nameAlert.model ? nameAlert.model.errorMessage : ""
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
-                    color: AppTheme.red
+                    color: AppTheme.colors(nameAlert.Material.theme === Material.Dark).error
                 }
             }
             footer: DialogButtonBox {
+                // The style draws the buttons in the bare accent, lost on a light or a dark one.
+                Material.foreground: AppTheme.readableTint(Material.accent, Material.theme === Material.Dark)
                 Button { text: qsTr("Cancel"); flat: true; DialogButtonBox.buttonRole: DialogButtonBox.RejectRole } // qmllint disable type
                 AccentButton {
                     objectName: "submitProjectName"

@@ -120,7 +120,7 @@ Dialog {
                             objectName: "sampleStatus"
                             symbol: sampleRow.added ? "checkmark.circle.fill" : "plus.circle.fill"
                             size: 24
-                            color: sampleRow.added ? AppTheme.green : sampleRow.Material.accent
+                            color: sampleRow.added ? AppTheme.green : AppTheme.readableTint(sampleRow.Material.accent, sampleRow.Material.theme === Material.Dark)
                             // The disabled row would grey the tick out.
                             opacity: 1
                         }

@@ -7,6 +7,7 @@ import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Lumoret.Core
 import Lumoret.Library
+import Lumoret.Platform
 
 // "Manage Tags": every change (new tag, rename, colour, delete) is stored at once and announced with
 // changed(); "Done" only closes the sheet.
@@ -205,6 +206,8 @@ Dialog {
                     onTextEdited: page.manager.renameText = text
                 }
                 footer: DialogButtonBox {
+                    // The style draws the buttons in the bare accent, lost on a light or a dark one.
+                    Material.foreground: AppTheme.readableTint(Material.accent, Material.theme === Material.Dark)
                     Button {
                         objectName: "renameCancel"
                         text: qsTr("Cancel")

@@ -7,6 +7,7 @@ import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Lumoret.Core
 import Lumoret.Library
+import Lumoret.Platform
 
 // "Edit Tags": the tags of one quiz file. Ticks are a working copy that only "Done" stores; closing the
 // sheet any other way keeps the file's tags as they were. "Add" stores a new tag at once and ticks it.
@@ -121,7 +122,7 @@ Dialog {
                             visible: tagRow.model.checked
                             symbol: "checkmark"
                             size: 18
-                            color: tagRow.Material.accent
+                            color: AppTheme.readableTint(tagRow.Material.accent, tagRow.Material.theme === Material.Dark)
                         }
                     }
                 }

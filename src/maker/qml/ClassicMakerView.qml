@@ -85,8 +85,21 @@ Page {
                     RowLayout {
                         Label { text: qsTr("Question Type"); Layout.fillWidth: true }
                         ComboBox {
+                            id: typePicker
                             objectName: "typePicker"
                             model: view.maker.types
+                            // The style's entries draw the chosen one in the bare accent.
+                            delegate: MenuItem {
+                                required property int index
+                                required property string modelData
+                                width: ListView.view.width
+                                text: modelData
+                                highlighted: typePicker.highlightedIndex === index
+                                hoverEnabled: typePicker.hoverEnabled
+                                Material.foreground: typePicker.currentIndex === index
+                                                     ? AppTheme.readableTint(ListView.view.contentItem.Material.accent, ListView.view.contentItem.Material.theme === Material.Dark)
+                                                     : ListView.view.contentItem.Material.foreground
+                            }
                             currentIndex: view.maker.questionTypeIndex
                             displayText: view.maker.questionType
                             onActivated: index => view.maker.questionType = view.maker.types[index]

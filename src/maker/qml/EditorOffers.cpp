@@ -44,7 +44,7 @@ void EditorOffers::setLibraryBackgroundActive(bool active)
 
 bool EditorOffers::showsLibraryBackground() const
 {
-    return m_libraryBackgroundActive && Preferences::shared().boolOr(quizLibraryBackgroundKey, false);
+    return m_libraryBackgroundActive && Preferences::shared().flag(quizLibraryBackgroundKey);
 }
 
 bool EditorOffers::isTeacherMode() const
@@ -59,7 +59,7 @@ LanguageModel *EditorOffers::languageModel() const { return m_model; }
 
 bool EditorOffers::assistantAvailable() const { return LanguageModel::availableIn(m_model); }
 
-bool EditorOffers::toolbarAssist() const { return Preferences::shared().boolOr(toolbarAssistKey, false); }
+bool EditorOffers::toolbarAssist() const { return Preferences::shared().flag(toolbarAssistKey); }
 
 QVariantList EditorOffers::kindOptions() const
 {

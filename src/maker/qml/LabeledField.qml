@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
+import Lumoret.Platform
 
 // A single-line field whose placeholder stays readable above it once text is typed.
 ColumnLayout {
@@ -18,7 +19,7 @@ ColumnLayout {
         text: field.placeholderText
         opacity: field.text !== "" ? 1 : 0
         font.pixelSize: 11
-        color: field.activeFocus ? labeled.Material.accent : labeled.Material.secondaryTextColor
+        color: field.activeFocus ? AppTheme.readableTint(labeled.Material.accent, labeled.Material.theme === Material.Dark) : labeled.Material.secondaryTextColor
     }
 
     TextField {

@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Lumoret.Core
+import Lumoret.Platform
 
 // A question's clip: the preview, its size, "Remove", and the button that picks a file.
 ColumnLayout {
@@ -60,11 +61,11 @@ ColumnLayout {
                 SymbolIcon {
                     symbol: "paperclip"
                     size: 18
-                    color: chooseButton.enabled ? chooseButton.Material.accent : chooseButton.Material.hintTextColor
+                    color: chooseButton.enabled ? AppTheme.readableTint(chooseButton.Material.accent, chooseButton.Material.theme === Material.Dark) : chooseButton.Material.hintTextColor
                 }
                 Label {
                     text: chooseButton.text
-                    color: chooseButton.enabled ? chooseButton.Material.accent : chooseButton.Material.hintTextColor
+                    color: chooseButton.enabled ? AppTheme.readableTint(chooseButton.Material.accent, chooseButton.Material.theme === Material.Dark) : chooseButton.Material.hintTextColor
                 }
             }
         }

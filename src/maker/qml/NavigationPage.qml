@@ -4,6 +4,7 @@ import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Lumoret.Core
 import Lumoret.Maker
+import Lumoret.Platform
 
 // A page pushed from the chooser: a back bar over the destination.
 Page {
@@ -50,8 +51,8 @@ Page {
             FocusMark { outset: 0 }
             contentItem: RowLayout {
                 spacing: 0
-                SymbolIcon { symbol: "chevron.left"; size: 24; color: backButton.Material.accent }
-                Label { text: page.backTitle; color: backButton.Material.accent; font.pixelSize: 15 }
+                SymbolIcon { symbol: "chevron.left"; size: 24; color: AppTheme.readableTint(backButton.Material.accent, backButton.Material.theme === Material.Dark) }
+                Label { text: page.backTitle; color: AppTheme.readableTint(backButton.Material.accent, backButton.Material.theme === Material.Dark); font.pixelSize: 15 }
             }
         }
     }

@@ -98,6 +98,8 @@ Page {
                     required property string modelData
                     text: modelData
                     font.capitalization: Font.MixedCase
+                    // Material draws the chosen tab's title in the accent: the tint that reads instead.
+                    Material.accent: AppTheme.readableTint(modePicker.Material.accent, modePicker.Material.theme === Material.Dark)
                     FocusMark { outset: -2 }
                 }
             }

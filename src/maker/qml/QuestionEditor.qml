@@ -55,7 +55,7 @@ ColumnLayout {
             id: groupButton
             objectName: "groupMenuButton"
             visible: fields.editor.existingGroups.length > 0
-            contentItem: SymbolIcon { symbol: "folder"; color: groupButton.Material.accent }
+            contentItem: SymbolIcon { symbol: "folder"; color: AppTheme.readableTint(groupButton.Material.accent, groupButton.Material.theme === Material.Dark) }
             onClicked: groupMenu.open()
             Accessible.name: ToolTip.text
             FocusMark { outset: 0 }
@@ -170,8 +170,8 @@ ColumnLayout {
             FocusMark { outset: -4 }
             contentItem: RowLayout {
                 spacing: 6
-                SymbolIcon { symbol: "plus"; size: 18; color: addCorrect.Material.accent }
-                Label { text: addCorrect.text; color: addCorrect.Material.accent }
+                SymbolIcon { symbol: "plus"; size: 18; color: AppTheme.readableTint(addCorrect.Material.accent, addCorrect.Material.theme === Material.Dark) }
+                Label { text: addCorrect.text; color: AppTheme.readableTint(addCorrect.Material.accent, addCorrect.Material.theme === Material.Dark) }
             }
         }
         LabeledField {

@@ -45,7 +45,7 @@ Page {
         contentItem: Label {
             text: textButton.text
             font: textButton.font
-            color: textButton.enabled ? textButton.Material.accent : textButton.Material.hintTextColor
+            color: textButton.enabled ? AppTheme.readableTint(textButton.Material.accent, textButton.Material.theme === Material.Dark) : textButton.Material.hintTextColor
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
         }
@@ -81,7 +81,7 @@ Page {
             ToolButton {
                 objectName: "toolbarAssistantButton"
                 visible: screen.editor.offers.assistantAvailable && screen.editor.offers.toolbarAssist
-                contentItem: SymbolIcon { symbol: "sparkles"; color: screen.Material.accent }
+                contentItem: SymbolIcon { symbol: "sparkles"; color: AppTheme.readableTint(screen.Material.accent, screen.Material.theme === Material.Dark) }
                 onClicked: screen.editor.openAssistant()
                 FocusMark { outset: 0 }
                 ToolTip.visible: hovered
@@ -95,7 +95,7 @@ Page {
                 enabled: screen.editor.canSave
                 contentItem: SymbolIcon {
                     symbol: "square.and.arrow.up"
-                    color: shareButton.enabled ? screen.Material.accent : screen.Material.hintTextColor
+                    color: shareButton.enabled ? AppTheme.readableTint(screen.Material.accent, screen.Material.theme === Material.Dark) : screen.Material.hintTextColor
                 }
                 onClicked: shareMenu.open()
                 FocusMark { outset: 0 }
@@ -302,8 +302,8 @@ Page {
                     FocusMark { outset: -2 }
                     contentItem: RowLayout {
                         spacing: 10
-                        SymbolIcon { symbol: "plus.circle.fill"; size: 22; color: screen.Material.accent }
-                        Label { text: addButton.text; color: screen.Material.accent; font.pixelSize: 15 }
+                        SymbolIcon { symbol: "plus.circle.fill"; size: 22; color: AppTheme.readableTint(screen.Material.accent, screen.Material.theme === Material.Dark) }
+                        Label { text: addButton.text; color: AppTheme.readableTint(screen.Material.accent, screen.Material.theme === Material.Dark); font.pixelSize: 15 }
                         Item { Layout.fillWidth: true }
                     }
                 }

@@ -73,7 +73,7 @@ Dialog {
                     text: scroller.form.failureMessage
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
-                    color: AppTheme.red
+                    color: AppTheme.colors(sheet.Material.theme === Material.Dark).error
                 }
                 SectionTitle { text: qsTr("Exam") }
                 TextField {
@@ -130,7 +130,7 @@ Dialog {
                             highlighted: quizFilePicker.highlightedIndex === index
                             hoverEnabled: quizFilePicker.hoverEnabled
                             Material.foreground: quizFilePicker.currentIndex === index
-                                                 ? ListView.view.contentItem.Material.accent
+                                                 ? AppTheme.readableTint(ListView.view.contentItem.Material.accent, ListView.view.contentItem.Material.theme === Material.Dark)
                                                  : ListView.view.contentItem.Material.foreground
                         }
                         onActivated: (row) => scroller.form.selectedFileName = scroller.form.quizChoices.pathAt(row)

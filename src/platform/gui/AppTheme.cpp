@@ -31,7 +31,11 @@ ThemeColors::ThemeColors(bool dark, QObject *parent)
       swatchBorder(dark ? 0x48484a : 0xd1d1d6),
       background(dark ? 0x000000 : 0xffffff),
       label(dark ? 0xffffff : 0x000000),
-      secondaryLabel(dark ? 0x98989f : 0x8e8e93)
+      secondaryLabel(dark ? 0x98989f : 0x8e8e93),
+      correct(dark ? 0x30d158 : 0x1a7431),
+      incorrect(dark ? 0xff6b6b : 0xc62828),
+      warning(dark ? 0xff9f0a : 0xa65300),
+      error(dark ? 0xff6b6b : 0xc62828)
 {
 }
 
@@ -71,7 +75,7 @@ AppTheme::AppTheme(QObject *parent)
 
 void AppTheme::refresh()
 {
-    const QColor next = AccentColor::resolve(Preferences::shared().textOr(accentKey, QStringLiteral("system")));
+    const QColor next = AccentColor::resolve(Preferences::shared().text(accentKey));
     if (next != m_accent) {
         m_accent = next;
         emit accentChanged();

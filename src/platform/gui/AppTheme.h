@@ -18,6 +18,10 @@ class ThemeColors : public QObject
     Q_PROPERTY(QColor background MEMBER background CONSTANT)
     Q_PROPERTY(QColor label MEMBER label CONSTANT)
     Q_PROPERTY(QColor secondaryLabel MEMBER secondaryLabel CONSTANT)
+    Q_PROPERTY(QColor correct MEMBER correct CONSTANT)
+    Q_PROPERTY(QColor incorrect MEMBER incorrect CONSTANT)
+    Q_PROPERTY(QColor warning MEMBER warning CONSTANT)
+    Q_PROPERTY(QColor error MEMBER error CONSTANT)
 
 public:
     explicit ThemeColors(bool dark, QObject *parent = nullptr);
@@ -32,6 +36,11 @@ public:
     QColor background;            // a window with no page colour
     QColor label;
     QColor secondaryLabel;
+    // Texts and symbols of a status, drawn on the theme's surfaces: each reads at 4.5:1 on all of them.
+    QColor correct;   // a right answer, the answer key
+    QColor incorrect; // a wrong answer, time up
+    QColor warning;   // a note that something was changed or left out
+    QColor error;     // a failure said in a line of its own
 };
 
 // The window tint that follows the "customAccentColor" setting in every window, and every other colour
@@ -51,8 +60,11 @@ class AppTheme : public QObject
     Q_PROPERTY(QColor gray READ gray CONSTANT)
 
     // Colours of one role, the same in both themes.
-    Q_PROPERTY(QColor correct MEMBER m_correct CONSTANT)                   // a right answer, the answer key
-    Q_PROPERTY(QColor incorrect MEMBER m_incorrect CONSTANT)               // a wrong answer, time up
+    // The live class's answer tiles, white text on each at 4.5:1: red, blue, orange and green in turn.
+    Q_PROPERTY(QColor tileRed MEMBER m_tileRed CONSTANT)
+    Q_PROPERTY(QColor tileBlue MEMBER m_tileBlue CONSTANT)
+    Q_PROPERTY(QColor tileOrange MEMBER m_tileOrange CONSTANT)
+    Q_PROPERTY(QColor tileGreen MEMBER m_tileGreen CONSTANT)
     Q_PROPERTY(QColor countdownWarning MEMBER m_countdownWarning CONSTANT) // the last seconds of a countdown
     Q_PROPERTY(QColor starred MEMBER m_starred CONSTANT)                   // simple mode's star for a right answer
     Q_PROPERTY(QColor retry MEMBER m_retry CONSTANT)                       // simple mode's mark for a wrong one
@@ -61,7 +73,6 @@ class AppTheme : public QObject
     Q_PROPERTY(QColor celebrationOrange MEMBER m_celebrationOrange CONSTANT)
     Q_PROPERTY(QColor folderTint MEMBER m_folderTint CONSTANT)             // the folder symbol of list rows
     Q_PROPERTY(QColor remindersTint MEMBER m_remindersTint CONSTANT)       // the planner's reminders label
-    Q_PROPERTY(QColor errorText MEMBER m_errorText CONSTANT)               // the web builder's error lines
     Q_PROPERTY(QColor chooserCardTint MEMBER m_chooserCardTint CONSTANT)   // the debug screen's maker chooser card
 
 public:
@@ -110,8 +121,10 @@ private:
     ThemeColors *m_light;
     ThemeColors *m_dark;
 
-    QColor m_correct{0x2e, 0x7d, 0x32};
-    QColor m_incorrect{0xc6, 0x28, 0x28};
+    QColor m_tileRed{0xd7, 0x00, 0x15};
+    QColor m_tileBlue{0x00, 0x62, 0xcc};
+    QColor m_tileOrange{0xb3, 0x5c, 0x00};
+    QColor m_tileGreen{0x1a, 0x7f, 0x37};
     QColor m_countdownWarning{0xe5, 0x39, 0x35};
     QColor m_starred{0xf9, 0xa8, 0x25};
     QColor m_retry{0xef, 0x6c, 0x00};
@@ -120,6 +133,5 @@ private:
     QColor m_celebrationOrange{0xfb, 0x8c, 0x00};
     QColor m_folderTint{0x0a, 0x84, 0xff};
     QColor m_remindersTint{0x34, 0x78, 0xf6};
-    QColor m_errorText{0xe5, 0x48, 0x4d};
     QColor m_chooserCardTint{0x7e, 0xd9, 0x57};
 };

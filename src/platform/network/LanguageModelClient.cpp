@@ -262,7 +262,7 @@ LanguageModelClient::~LanguageModelClient() = default;
 
 QString LanguageModelClient::configuredAddress()
 {
-    QString text = Preferences::shared().textOr(QString::fromLatin1(UrlPreference), QString()).trimmed();
+    QString text = Preferences::shared().text(QString::fromLatin1(UrlPreference)).trimmed();
     if (text.isEmpty())
         text = qEnvironmentVariable(UrlEnvironment).trimmed();
     return text;
@@ -313,7 +313,7 @@ QUrl LanguageModelClient::endpoint(QUrl url, const QString &path)
 
 QString LanguageModelClient::modelName() const
 {
-    QString name = Preferences::shared().textOr(QString::fromLatin1(ModelPreference), QString()).trimmed();
+    QString name = Preferences::shared().text(QString::fromLatin1(ModelPreference)).trimmed();
     if (name.isEmpty())
         name = qEnvironmentVariable(ModelEnvironment).trimmed();
     // Ollama answers only for a model it has; llama-server serves its one model whatever the name.

@@ -30,7 +30,8 @@
 namespace {
 
 
-// Invitations kept waiting for an answer at once; more are declined straight away.
+// Invitations of devices not known kept waiting for an answer at once; when full, a machine holding fewer than the
+// busiest one takes the busiest one's newest unshown place, and anything else hears "busy" straight away.
 constexpr int MaxPendingInvitations = 16;
 // Resources one peer may be sending at once: one, so a peer holds at most one admitted file on our disk.
 constexpr size_t MaxIncomingResources = 1;
@@ -108,14 +109,18 @@ PeerAdvertiser::PeerAdvertiser(const PeerId &myPeer, const QMap<QString, QString
     : QObject(parent), m_myPeer(myPeer), m_discoveryInfo(discoveryInfo), m_serviceType(serviceType)
 {
     qRegisterMetaType<PeerInvitation>();
+    m_codeClock.start();
+    m_room = std::make_unique<PeerRoom>();
+    m_roomClock.start();
 }
 
 PeerAdvertiser::~PeerAdvertiser()
 {
     stop();
+    // Nobody said no to these: their inviters may try again.
     for (const Pending &p : std::as_const(m_pending)) {
         if (p.connection) {
-            p.connection->send(PeerWire::Message::of(PeerWire::Kind::Decline));
+            p.connection->send(PeerWire::Message::of(PeerWire::Kind::Busy));
             p.connection->close();
         }
     }
@@ -201,30 +206,43 @@ void PeerAdvertiser::incoming()
         ++m_takenThisTurn;
         const QList<PeerConnection *> open = findChildren<PeerConnection *>(Qt::FindDirectChildrenOnly);
         const QHostAddress from = socket->peerAddress();
-        const auto fromThere = std::count_if(open.begin(), open.end(), [&](PeerConnection *c) {
-            return c->isOpen() && PeerConnection::sameMachine(c->peerAddress(), from);
-        });
-        if (fromThere >= PeerLimits::MaxConnectionsPerAddress) {
-            qCDebug(Diagnostics::peers) << "refused a connection from" << from.toString() << "over the per-address cap";
+        const QByteArray machine = PeerConnection::machineOf(from);
+        const qint64 now = m_roomClock.elapsed();
+        // Counted in one pass: this runs for every connection taken, so a flood's cost stays linear.
+        QHash<QByteArray, int> held;
+        qsizetype openCount = 0;
+        for (PeerConnection *c : open) {
+            if (c->isOpen()) {
+                ++held[PeerConnection::machineOf(c->peerAddress())];
+                ++openCount;
+            }
+        }
+        const auto refuse = [&](const char *why) {
+            qCDebug(Diagnostics::peers) << "refused a connection from" << from.toString() << why;
+            m_room->lost(machine, now);
             socket->abort();
             socket->deleteLater();
+        };
+        if (held.value(machine) >= PeerLimits::MaxConnectionsPerAddress) {
+            refuse("over the per-address cap");
             continue;
         }
-        if (std::count_if(open.begin(), open.end(), [](PeerConnection *c) { return c->isOpen(); })
-            >= PeerLimits::MaxOpenConnections) {
-            PeerConnection *idle = roomFor(open);
+        if (openCount >= PeerLimits::MaxOpenConnections) {
+            PeerConnection *idle = roomFor(open, machine, held, now);
             if (!idle) {
-                qCDebug(Diagnostics::peers) << "refused a connection from" << from.toString() << ": every slot holds an invitation";
-                socket->abort();
-                socket->deleteLater();
+                refuse(": every slot holds an invitation or a handshake of a machine no busier");
                 continue;
             }
             qCDebug(Diagnostics::peers) << "closed an idle connection from" << idle->peerAddress().toString()
                              << (idle->isSecure() ? "(proven)" : "(not proven)") << "to make room";
+            settle(idle, true);
             idle->close();
             idle->deleteLater();
         }
         auto *connection = new PeerConnection(socket, PeerConnection::Role::Listener, identity(), {}, this);
+        // Until it invites, its end counts against its machine.
+        m_uninvited.insert(connection, machine);
+        connect(connection, &QObject::destroyed, this, [this, connection] { settle(connection, true); });
         connect(connection, &PeerConnection::closed, this, [this, connection] {
             connection->deleteLater();
             withdraw(connection);
@@ -240,14 +258,15 @@ void PeerAdvertiser::incoming()
                         withdraw(connection);
                     return;
                 }
+                settle(connection, false);
                 // Invitations whose inviter is gone and that nobody answered make room first.
                 m_pending.removeIf([](const Pending &p) { return !p.connection || !p.connection->isOpen(); });
-                // A device whose key the user knows is never turned away for lack of room.
+                // A device whose key the user knows is never turned away for lack of room; others share the room
+                // by machine, so no machine's invitations keep another's out.
                 const bool knownDevice = m_knownKeys.contains(connection->peerKey());
-                if (!knownDevice && m_pending.size() >= MaxPendingInvitations) {
-                    connection->send(PeerWire::Message::of(PeerWire::Kind::Decline));
-                    connection->close();
-                    connection->deleteLater();
+                const QByteArray machine = PeerConnection::machineOf(connection->peerAddress());
+                if (!knownDevice && !makeRoomFor(machine)) {
+                    turnAway(connection);
                     return;
                 }
                 Pending pending;
@@ -259,11 +278,13 @@ void PeerAdvertiser::incoming()
                 if (m.hasContext)
                     pending.invitation.context = m.bytes;
                 pending.connection = connection;
-                // Others come out no faster than a person reads them, per name as read and per machine: each
-                // one shown gives its inviter a code, and a relay would grind codes.
+                pending.machine = machine;
+                // Others come out no faster than a person reads them, per machine and per name as read from that
+                // machine: a name's share is the machine's own, so other machines using it hold nobody back.
                 if (!knownDevice)
-                    pending.paceKeys = {"name\n" + TrustedDevices::nameAsRead(pending.invitation.peer.displayName()).toUtf8(),
-                        "machine\n" + PeerConnection::machineOf(connection->peerAddress())};
+                    pending.paceKeys = {"name\n" + machine + '\n'
+                            + TrustedDevices::nameAsRead(pending.invitation.peer.displayName()).toUtf8(),
+                        "machine\n" + machine};
                 m_pending.append(pending);
                 QTimer::singleShot(std::min(m.number, MaxInvitationMs) + 1000, connection,
                     [self = QPointer(this), connection] {
@@ -289,34 +310,32 @@ void PeerAdvertiser::incoming()
     }
 }
 
-// Full: room is made among the connections that hold no invitation. Those that have not said hello in the time a
-// genuine peer takes go first (it sends it with its first packet); then those that proved a key and have not
-// invited, the oldest first (an inviter invites the moment its key is proven, so these are idle); then the rest
-// (just taken, or shaking hands): signed in last, and of the machine holding the most of them first. A flood then closes its own idle connections, proven or not, rather than a genuine one a turn away
-// from proving its key or inviting; and since few invitations wait at once, a newcomer always finds room. The
-// oldest goes first among equals.
-PeerConnection *PeerAdvertiser::roomFor(const QList<PeerConnection *> &open) const
+// Full: room is made among the connections that hold no invitation (PeerRoom), of the heaviest machine first.
+PeerConnection *PeerAdvertiser::roomFor(const QList<PeerConnection *> &open, const QByteArray &newcomer,
+    const QHash<QByteArray, int> &held, qint64 now) const
 {
-    const auto unproven = [](PeerConnection *c) { return c->isOpen() && !c->isSecure(); };
-    // Counted in one pass: this runs for every connection taken while full, so a flood's cost stays linear.
-    QHash<QByteArray, qsizetype> unprovenFrom;
-    for (PeerConnection *c : open)
-        if (unproven(c))
-            ++unprovenFrom[PeerConnection::machineOf(c->peerAddress())];
-    PeerConnection *best = nullptr;
-    std::tuple<int, bool, qsizetype> bestRank;
-    for (PeerConnection *c : open) { // oldest first: a tie keeps the older
+    QList<PeerConnection *> idle;
+    QList<PeerRoom::Held> candidates;
+    for (PeerConnection *c : open) { // oldest first
         if (!c->isOpen() || isWaiting(c))
             continue;
-        const int tier = c->isSecure() ? 1 : (c->introduced() || !c->hadTimeToSayHello()) ? 2 : 0;
-        const qsizetype fromThere = c->isSecure() ? 0 : unprovenFrom.value(PeerConnection::machineOf(c->peerAddress()));
-        const std::tuple<int, bool, qsizetype> rank{tier, c->signedIn(), -fromThere};
-        if (!best || rank < bestRank) {
-            best = c;
-            bestRank = rank;
-        }
+        idle.append(c);
+        const bool silent = !c->introduced() && c->hadTimeToSayHello();
+        candidates.append(
+            {PeerConnection::machineOf(c->peerAddress()), now - c->age(), silent, c->isSecure(), c->signedIn()});
     }
-    return best;
+    const qsizetype chosen = m_room->choose(newcomer, candidates, held, now);
+    return chosen < 0 ? nullptr : idle.at(chosen);
+}
+
+void PeerAdvertiser::settle(PeerConnection *connection, bool lost)
+{
+    const auto it = m_uninvited.constFind(connection);
+    if (it == m_uninvited.cend())
+        return;
+    if (lost)
+        m_room->lost(it.value(), m_roomClock.elapsed());
+    m_uninvited.erase(it);
 }
 
 void PeerAdvertiser::letInvitationsIn()
@@ -334,18 +353,22 @@ void PeerAdvertiser::letInvitationsIn()
         p.shown = true;
         ready.append(p.invitation);
     }
-    if (next >= 0) {
-        if (!m_paceTimer) {
-            m_paceTimer = new QTimer(this);
-            m_paceTimer->setSingleShot(true);
-            connect(m_paceTimer, &QTimer::timeout, this, &PeerAdvertiser::letInvitationsIn);
-        }
-        if (!m_paceTimer->isActive() || m_paceTimer->remainingTime() > next)
-            m_paceTimer->start(int(next));
-    }
+    if (next >= 0)
+        runWithin(m_paceTimer, next, &PeerAdvertiser::letInvitationsIn);
     // Last: an answer given from the signal changes the list.
     for (const PeerInvitation &invitation : std::as_const(ready))
         emit invitationReceived(invitation);
+}
+
+void PeerAdvertiser::runWithin(QTimer *&timer, qint64 ms, void (PeerAdvertiser::*step)())
+{
+    if (!timer) {
+        timer = new QTimer(this);
+        timer->setSingleShot(true);
+        connect(timer, &QTimer::timeout, this, step);
+    }
+    if (!timer->isActive() || timer->remainingTime() > ms)
+        timer->start(int(ms));
 }
 
 PeerAdvertiser::InvitationPace::InvitationPace(int burst, std::chrono::milliseconds refill)
@@ -390,12 +413,89 @@ void PeerAdvertiser::withdraw(PeerConnection *connection)
         emit invitationWithdrawn(it->invitation.id);
 }
 
+bool PeerAdvertiser::makeRoomFor(const QByteArray &machine)
+{
+    const auto unknown = [](const Pending &p) { return !p.paceKeys.isEmpty(); };
+    if (std::count_if(m_pending.begin(), m_pending.end(), unknown) < MaxPendingInvitations)
+        return true;
+    QHash<QByteArray, qsizetype> held;
+    for (const Pending &p : std::as_const(m_pending))
+        if (unknown(p))
+            ++held[p.machine];
+    // The newest unshown invitation of the busiest machine; one shown to a person is never taken back.
+    qsizetype most = held.value(machine);
+    qsizetype victim = -1;
+    for (qsizetype i = m_pending.size() - 1; i >= 0; --i) {
+        const Pending &p = m_pending.at(i);
+        if (!unknown(p) || p.shown || held.value(p.machine) <= most)
+            continue;
+        most = held.value(p.machine);
+        victim = i;
+    }
+    if (victim < 0)
+        return false;
+    const QPointer<PeerConnection> connection = m_pending.takeAt(victim).connection;
+    qCDebug(Diagnostics::peers) << "made room for an invitation from another machine: busy to"
+                                << (connection ? connection->peerAddress().toString() : QString());
+    if (connection)
+        turnAway(connection);
+    return true;
+}
+
+void PeerAdvertiser::turnAway(PeerConnection *connection)
+{
+    connection->send(PeerWire::Message::of(PeerWire::Kind::Busy));
+    connection->close();
+    connection->deleteLater();
+}
+
 void PeerAdvertiser::showInvitation(quint64 invitationId)
 {
-    for (const Pending &p : std::as_const(m_pending)) {
-        if (p.invitation.id == invitationId && p.connection && p.connection->isOpen())
-            p.connection->revealCode();
+    for (Pending &p : m_pending) {
+        if (p.invitation.id == invitationId && p.drawnAt < 0)
+            p.drawnAt = m_codeClock.elapsed();
     }
+    openSeenCodes();
+}
+
+// Opens the code of every invitation whose alert has been up long enough, those of devices not known at the pace
+// of all of them together; an invitation answered or withdrawn meanwhile has left the list or closed.
+void PeerAdvertiser::openSeenCodes()
+{
+    const qint64 now = m_codeClock.elapsed();
+    static const QList<QByteArray> everyone{QByteArrayLiteral("codes")};
+    qint64 next = -1;
+    const auto later = [&next](qint64 wait) { next = next < 0 ? wait : std::min(next, wait); };
+    for (const Pending &p : std::as_const(m_pending)) {
+        if (p.drawnAt < 0 || !p.connection || !p.connection->isOpen() || p.connection->codeRevealed())
+            continue;
+        if (const qint64 seen = now - p.drawnAt; seen < m_seenForMs) {
+            later(m_seenForMs - seen);
+            continue;
+        }
+        if (!p.paceKeys.isEmpty()) {
+            if (const qint64 wait = m_codePace.waitMs(everyone); wait > 0) {
+                later(wait);
+                continue;
+            }
+            m_codePace.take(everyone);
+        }
+        p.connection->revealCode();
+    }
+    if (next >= 0)
+        runWithin(m_codeTimer, next, &PeerAdvertiser::openSeenCodes);
+}
+
+void PeerAdvertiser::answerBusy(quint64 invitationId)
+{
+    const auto it = std::find_if(m_pending.begin(), m_pending.end(),
+        [invitationId](const Pending &p) { return p.invitation.id == invitationId; });
+    if (it == m_pending.end())
+        return;
+    const QPointer<PeerConnection> connection = it->connection;
+    m_pending.erase(it);
+    if (connection && connection->isOpen())
+        turnAway(connection);
 }
 
 void PeerAdvertiser::answerInvitation(quint64 invitationId, PeerSession *session)
@@ -683,6 +783,14 @@ void PeerSession::onMessage(PeerConnection *connection, const PeerWire::Message 
     if (l->state == State::Connecting) {
         // An invitation under way: only the answer may come, from the very peer that was invited, and an
         // acceptance only after it showed the code.
+        if (m.kind == Kind::Busy) {
+            // Not a refusal: the invitation never reached a person, and the inviter may try again.
+            const PeerId peer = l->peer;
+            emit invitationFailed(peer, busyAnswer());
+            if (link(connection))
+                drop(connection, true, busyAnswer());
+            return;
+        }
         if (m.kind == Kind::Accept && m.instanceId == l->peer.instanceId()
             && nameAsShown(m.displayName) == l->peer.displayName() && !connection->verificationCode().isEmpty()) {
             delete l->timer;
@@ -835,6 +943,11 @@ void PeerSession::onMessage(PeerConnection *connection, const PeerWire::Message 
         QFile::remove(path);
 }
 
+
+QString PeerSession::busyAnswer()
+{
+    return tr("The other device is busy. Try again in a moment.");
+}
 
 QString PeerSession::alteredResource()
 {

@@ -38,9 +38,9 @@
 // peer of that connection, so callers can check who sent what. A peer that sends an over-long frame,
 // garbage, a frame that fails to decrypt (a replayed one among them: each frame's nonce follows the one before),
 // that stalls in the handshake or mid-frame, or that stops reading is disconnected; an advertiser closes
-// connections that do not invite in time, caps them per machine and, when full, makes room only among
-// connections still shaking hands (those that have not said hello first, then the oldest of the machine holding
-// the most), refusing a newcomer when every slot holds a peer that proved its key (PeerLimits in
+// connections that do not invite in time, caps them per machine (one address) and, when full, makes room among
+// connections that hold no invitation, those of the address holding or wasting most first, never closing one
+// in its first seconds of handshake for a newcomer of an address no lighter (PeerRoom and PeerLimits in
 // PeerTransportConnection.h).
 
 // A peer's identity: a display name (at most 63 bytes of UTF-8, never empty) and a random instance id.
@@ -130,7 +130,7 @@ struct PeerInvitation
     PeerId peer;
     std::optional<QByteArray> context;
     // The code of the inviter's key and ours, for the person answering to compare with the inviter's. The inviter
-    // learns it only once the invitation is shown (PeerAdvertiser::showInvitation) or accepted.
+    // learns it only once a person could have read it (PeerAdvertiser::showInvitation) or accepted it.
     QString verificationCode;
 };
 Q_DECLARE_METATYPE(PeerInvitation)
@@ -156,24 +156,38 @@ public:
     // Long-term keys of devices the user knows: their invitations wait even when the queue of unanswered ones
     // is full. Their connections, as every one that proved its key, are never closed to make room.
     void setKnownKeys(const QSet<QByteArray> &keys) { m_knownKeys = keys; }
-    // Invitations of devices not known come out (invitationReceived) at most burst at once from one name, as a
-    // person reads it, or one machine, then one per refill; later ones wait their turn, unseen, while their
-    // inviter waits. An inviter learns a code only from an invitation shown to a person, so a relay that dials
-    // again and again to learn codes gets at most one per refill, each one an alert the person sees. Three, then
-    // one per 30 s, unless set; a refill of 0 lets every invitation out at once.
+    // Invitations of devices not known come out (invitationReceived) at most burst at once from one machine, and
+    // from one name (as a person reads it) on one machine, then one per refill; later ones wait their turn,
+    // unseen, while their inviter waits. Each machine has its own share of a name, so other machines using the
+    // teacher's name never hold the teacher back. Three, then one per 30 s, unless set; a refill of 0 lets every
+    // invitation out at once.
     void setInvitationPace(int burst, std::chrono::milliseconds refill) { m_pace = InvitationPace(burst, refill); }
+    // An inviter learns its code only once a person could have read it: the invitation's alert was drawn
+    // (showInvitation) and stayed up for seenFor, or the user accepted it. Codes for devices not known go out at
+    // most burst at once, then one per refill, over every name and machine together, so a relay dialling from
+    // fresh names and addresses learns no more codes than that, each one an alert a person had a second to read.
+    // One second, three, then one per 30 s, unless set; a refill of 0 lets every code out once seen.
+    void setCodePace(std::chrono::milliseconds seenFor, int burst, std::chrono::milliseconds refill)
+    {
+        m_seenForMs = seenFor.count();
+        m_codePace = InvitationPace(burst, refill);
+    }
 
     // Failures arrive as startFailed().
     void start();
     // Stops being findable; invitations already received can still be answered.
     void stop();
 
-    // The invitation is now in front of a person: the inviter learns the code, to show it beside the one shown
-    // here. Call it when the invitation is shown, not before: an invitation declined unseen gives no code away.
+    // The invitation's alert, with its code, has been drawn (a frame holding it was presented): once it has been
+    // up for the time a person needs to read it (setCodePace), the inviter learns the code, to show it beside the
+    // one shown here. An invitation answered, declined or withdrawn before then gives no code away.
     void showInvitation(quint64 invitationId);
     // Accepts into session (showing the code to the inviter, if not yet), or declines with nullptr. Accepting an invitation whose inviter has gone
     // reports the peer as not connected on that session. Unknown or answered ids are ignored.
     void answerInvitation(quint64 invitationId, PeerSession *session);
+    // Turns the invitation away because it cannot be shown now (another alert is up, a class runs): the inviter
+    // hears "busy" (PeerSession::busyAnswer()), not a refusal, and may try again.
+    void answerBusy(quint64 invitationId);
 
 signals:
     void invitationReceived(const PeerInvitation &invitation);
@@ -187,11 +201,23 @@ private:
         PeerInvitation invitation;
         QPointer<PeerConnection> connection;
         QList<QByteArray> paceKeys; // empty for a known device
+        QByteArray machine; // PeerConnection::machineOf its address
         bool shown = false; // invitationReceived went out
+        qint64 drawnAt = -1; // on m_codeClock, when showInvitation came; -1 before
     };
     void letInvitationsIn();
+    void openSeenCodes();
+    // Room in the queue for an invitation of a device not known from that machine: the newest unshown invitation
+    // of the machine holding the most goes (answered busy), if that machine holds more than this one.
+    bool makeRoomFor(const QByteArray &machine);
+    void turnAway(PeerConnection *connection);
+    // Runs step on the timer within ms, or sooner if it already would.
+    void runWithin(class QTimer *&timer, qint64 ms, void (PeerAdvertiser::*step)());
     void incoming();
-    PeerConnection *roomFor(const QList<PeerConnection *> &open) const;
+    PeerConnection *roomFor(const QList<PeerConnection *> &open, const QByteArray &newcomer,
+        const QHash<QByteArray, int> &held, qint64 now) const;
+    // The connection invited (lost false) or ended without inviting (lost true, counted against its machine).
+    void settle(PeerConnection *connection, bool lost);
     void withdraw(PeerConnection *connection);
     bool isWaiting(PeerConnection *connection) const;
 
@@ -203,6 +229,9 @@ private:
     std::unique_ptr<PeerDiscovery> m_discovery;
     QList<Pending> m_pending;
     QSet<QByteArray> m_knownKeys;
+    std::unique_ptr<class PeerRoom> m_room;
+    QElapsedTimer m_roomClock;
+    QHash<PeerConnection *, QByteArray> m_uninvited; // their machines
     // Per key, at most burst let through at once, then one per refill: each key holds the time its bucket is
     // full again, less what it has left.
     class InvitationPace
@@ -220,6 +249,10 @@ private:
         QElapsedTimer m_clock;
     };
     InvitationPace m_pace{3, std::chrono::milliseconds(30000)};
+    InvitationPace m_codePace{3, std::chrono::milliseconds(30000)};
+    qint64 m_seenForMs = 1000;
+    QElapsedTimer m_codeClock;
+    class QTimer *m_codeTimer = nullptr;
     class QTimer *m_paceTimer = nullptr;
     int m_takenThisTurn = 0;
     bool m_turnScheduled = false;
@@ -335,6 +368,9 @@ public:
     // or refuses an altered, reordered or cut-short stream.
     Result<PeerTransfer *> sendSealed(const PeerSealedFile &sealed, const QString &name, const PeerId &peer);
 
+    // What an inviter hears when the invited device cannot show the invitation now (invitationFailed).
+    static QString busyAnswer();
+
     // Why a receiver refused a sealed resource.
     static QString alteredResource();
     static QString truncatedResource();
@@ -360,8 +396,8 @@ signals:
     // (verificationCode()); the invitation may still wait for its answer.
     void verificationCodeKnown(const PeerId &peer, const QString &code);
     // The connection to an invited peer failed before the invitation reached it (followed by the
-    // not-connected state): unreachable, or refused because its key does not match its advertisement.
-    // The reason is a sentence for the screen.
+    // not-connected state): unreachable, refused because its key does not match its advertisement, or busy
+    // (busyAnswer(): the peer could not show the invitation now). The reason is a sentence for the screen.
     void invitationFailed(const PeerId &peer, const QString &reason);
     // The connection to a connected peer ended from the far side or was dropped for what it sent or failed to
     // read (followed by the not-connected state). The reason is a sentence for the screen.

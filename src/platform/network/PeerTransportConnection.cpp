@@ -14,8 +14,10 @@
 #include <QtConcurrent/QtConcurrentRun>
 #include <QtEndian>
 
+#include <algorithm>
 #include <atomic>
 #include <deque>
+#include <tuple>
 
 namespace {
 
@@ -385,11 +387,7 @@ void PeerConnection::holdRest()
 
 bool PeerConnection::sameMachine(const QHostAddress &a, const QHostAddress &b)
 {
-    const QHostAddress x = plainAddress(a);
-    const QHostAddress y = plainAddress(b);
-    if (x.protocol() == QAbstractSocket::IPv6Protocol && y.protocol() == QAbstractSocket::IPv6Protocol)
-        return x.isInSubnet(y, 64);
-    return x.isEqual(y);
+    return machineOf(a) == machineOf(b);
 }
 
 QByteArray PeerConnection::machineOf(const QHostAddress &address)
@@ -397,10 +395,68 @@ QByteArray PeerConnection::machineOf(const QHostAddress &address)
     const QHostAddress plain = plainAddress(address);
     if (plain.protocol() == QAbstractSocket::IPv6Protocol) {
         const Q_IPV6ADDR v6 = plain.toIPv6Address();
-        return QByteArray(reinterpret_cast<const char *>(v6.c), 8); // the /64 prefix
+        // fe80::1 on two interfaces is two machines.
+        return QByteArray(reinterpret_cast<const char *>(v6.c), sizeof v6.c) + plain.scopeId().toUtf8();
     }
     const quint32 v4 = plain.toIPv4Address();
     return QByteArray(reinterpret_cast<const char *>(&v4), sizeof v4);
+}
+
+// --- PeerRoom
+
+qint64 PeerRoom::weight(const QByteArray &machine, const QHash<QByteArray, int> &held, qint64 nowMs) const
+{
+    const auto losses = m_losses.constFind(machine);
+    const bool recent = losses != m_losses.cend() && nowMs - losses->lastMs < PeerLimits::LossMemoryMs;
+    return held.value(machine) + (recent ? losses->count : 0);
+}
+
+void PeerRoom::lost(const QByteArray &machine, qint64 nowMs)
+{
+    if (m_losses.size() >= PeerLimits::MaxRememberedAddresses && !m_losses.contains(machine)) {
+        m_losses.removeIf(
+            [nowMs](const auto &entry) { return nowMs - entry.value().lastMs >= PeerLimits::LossMemoryMs; });
+        while (m_losses.size() >= PeerLimits::MaxRememberedAddresses) {
+            const auto oldest = std::min_element(m_losses.begin(), m_losses.end(),
+                [](const Losses &a, const Losses &b) { return a.lastMs < b.lastMs; });
+            m_losses.erase(oldest);
+        }
+    }
+    Losses &losses = m_losses[machine];
+    if (nowMs - losses.lastMs >= PeerLimits::LossMemoryMs)
+        losses.count = 0;
+    losses.count = std::min<qint64>(losses.count + 1, 1 << 20);
+    losses.lastMs = nowMs;
+}
+
+qsizetype PeerRoom::choose(const QByteArray &newcomer, const QList<Held> &candidates,
+    const QHash<QByteArray, int> &held, qint64 nowMs) const
+{
+    const qint64 mine = weight(newcomer, held, nowMs);
+    // Weighed once per machine: this runs for every connection taken while full, so a flood's cost stays linear.
+    QHash<QByteArray, qint64> weights;
+    qsizetype best = -1;
+    std::tuple<bool, qint64, int, bool> bestRank;
+    for (qsizetype i = 0; i < candidates.size(); ++i) { // oldest first: a tie keeps the older
+        const Held &c = candidates.at(i);
+        auto w = weights.find(c.machine);
+        if (w == weights.end())
+            w = weights.insert(c.machine, weight(c.machine, held, nowMs));
+        const bool shielded = !c.silent && nowMs - c.openedMs < PeerLimits::HandshakeGraceMs && *w < mine + 2;
+        // A newcomer of weight 0 may be an inviter's first try, as every address is once: it closes even a shielded
+        // one rather than be refused, the last in this order. Any other is refused rather than close one.
+        if (shielded && mine > 0)
+            continue;
+        // Then silent ones, proven ones that did not invite (an inviter invites the moment its key is proven),
+        // the rest; of those, one not signed in yet before one a turn away from proving its key.
+        const int tier = c.silent ? 0 : c.proven ? 1 : 2;
+        const std::tuple<bool, qint64, int, bool> rank{shielded, -*w, tier, c.signedIn};
+        if (best < 0 || rank < bestRank) {
+            best = i;
+            bestRank = rank;
+        }
+    }
+    return best;
 }
 
 qint64 PeerConnection::totalUnreadBytes()

@@ -4,6 +4,7 @@
 #include "PeerTransportWire.h"
 
 #include <QElapsedTimer>
+#include <QHash>
 #include <QHostAddress>
 #include <QObject>
 #include <QTimer>
@@ -50,9 +51,18 @@ constexpr int MaxOpenConnections = 64;
 // An inviter sends its invitation as soon as it has proven its key; one that proved its key and stays silent
 // this long is no inviter, and its slot goes to the next.
 constexpr int ProvenInviteWaitMs = 3000;
-// Of those, from one machine (one IPv4 address or one IPv6 /64): an inviter needs one and a retry, so one
-// machine cannot take every slot; connections over it are closed at once.
+// Of those, from one address: an inviter needs one and a retry, so one machine cannot take every slot;
+// connections over it are closed at once. A whole IPv6 address, not its /64: every link-local peer shares
+// fe80::/64, and the peers of one network share its prefix.
 constexpr int MaxConnectionsPerAddress = 8;
+// A connection this young is still in its handshake: a newcomer may close it only when the newcomer's address
+// weighs at least two less, or nothing (PeerRoom). A genuine inviter proves its key and invites in a few round
+// trips, well within it even on a loaded machine.
+constexpr int HandshakeGraceMs = 2000;
+// How long an address's connections that ended without inviting (or were refused) count against it, and how many
+// addresses are remembered: a flood from more addresses than that forgets the oldest.
+constexpr int LossMemoryMs = 60000;
+constexpr int MaxRememberedAddresses = 4096;
 // Connections an advertiser takes in one turn of its event loop; the rest wait in the listen queue. When full,
 // each one taken closes another still shaking hands, so a burst taken at once could close a genuine newcomer
 // before it was read even once: at this rate one has several turns to say hello.
@@ -62,6 +72,44 @@ constexpr int AcceptsPerTurn = MaxOpenConnections / 8;
 // source keeps its place until taken), so a dialer beside them counts on ConnectRetryMs instead.
 constexpr int ListenBacklog = 4 * MaxOpenConnections;
 } // namespace PeerLimits
+
+// Whom a full advertiser closes for a newcomer. An address weighs the connections it holds and those it lost
+// lately without inviting (closed, dropped, or refused itself), so one that keeps coming back and never invites
+// weighs more with each try, while an inviter's connections leave with an invitation and weigh nothing after.
+// Heaviest first, so the address (machine) holding or wasting most slots yields first; a connection still in its
+// handshake (HandshakeGraceMs) yields only to a newcomer at least two lighter, so a flood that comes back after
+// each loss cannot trade places with an inviter mid-handshake, and is refused instead. Only an address not seen
+// lately (weight 0, as an inviter's first try) closes one in its handshake rather than be refused, the last in
+// order. Times are in ms of the caller's clock. Internal to PeerTransport.
+class PeerRoom
+{
+public:
+    // A connection that holds no invitation.
+    struct Held
+    {
+        QByteArray machine; // PeerConnection::machineOf
+        qint64 openedMs = 0;
+        bool silent = false; // said no hello in the time a genuine peer takes
+        bool proven = false;
+        bool signedIn = false;
+    };
+
+    // Of the connections (oldest first), the one to close for a newcomer from the machine, or -1 to refuse it.
+    // held: the open connections of each machine, invitations included.
+    qsizetype choose(const QByteArray &newcomer, const QList<Held> &candidates, const QHash<QByteArray, int> &held,
+        qint64 nowMs) const;
+    // A connection from the machine ended without inviting, or was refused.
+    void lost(const QByteArray &machine, qint64 nowMs);
+    qint64 weight(const QByteArray &machine, const QHash<QByteArray, int> &held, qint64 nowMs) const;
+
+private:
+    struct Losses
+    {
+        qint64 count = 0;
+        qint64 lastMs = 0;
+    };
+    QHash<QByteArray, Losses> m_losses;
+};
 
 // One encrypted TCP connection between two peers. Each side sends a fresh crypto_kx public key with its
 // long-term public key, then signs the transcript of both with its long-term key, so the session keys of
@@ -96,6 +144,8 @@ public:
     bool introduced() const { return !m_theirIdentity.isEmpty(); }
     // Open long enough that a genuine peer would have said hello (HelloGraceMs).
     bool hadTimeToSayHello() const { return m_opened.elapsed() >= PeerLimits::HelloGraceMs; }
+    // Milliseconds since the connection was taken.
+    qint64 age() const { return m_opened.elapsed(); }
     // The far side signed the handshake with the key it presented; only the opening of its nonce is to come.
     bool signedIn() const { return m_state == State::Opening || m_state == State::Secure; }
     // Messages leave in the order sent, except that resource chunks not sealed yet let any other message go
@@ -109,8 +159,8 @@ public:
     qint64 bytesToWrite() const;
     // The far side's address; an IPv4 peer reached over IPv6 as its IPv4 address.
     QHostAddress peerAddress() const { return m_peerAddress; }
-    // Whether two addresses are one machine for the per-address cap: equal IPv4 addresses (an IPv4-mapped
-    // IPv6 address counts as its IPv4 one) or IPv6 addresses in one /64, which one machine may fill at will.
+    // Whether two addresses are one machine for the per-address cap and the pace of invitations: equal addresses,
+    // an IPv4-mapped IPv6 address counting as its IPv4 one and a link-local one with its interface.
     static bool sameMachine(const QHostAddress &a, const QHostAddress &b);
     // A key equal for two addresses exactly when sameMachine holds, for counting by machine in one pass.
     static QByteArray machineOf(const QHostAddress &address);
@@ -124,9 +174,10 @@ public:
     // The code both sides show for this connection: the listener's once secured(), the dialer's once the listener
     // opened its part (codeKnown()); empty before.
     QString verificationCode() const;
-    // A listener showing the dialer's invitation to a person: opens its part of the code, so the dialer knows the
-    // code too. Each code a dialer learns so costs an invitation a person saw. Once; a dialer's call does nothing.
+    // A listener whose person could read the dialer's invitation: opens its part of the code, so the dialer knows
+    // the code too. Each code a dialer learns so costs an invitation a person saw. Once; a dialer's call does nothing.
     void revealCode();
+    bool codeRevealed() const { return m_revealed; }
 
 signals:
     void secured();

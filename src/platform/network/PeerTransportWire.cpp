@@ -125,6 +125,7 @@ QByteArray encode(const Message &m)
         putBytes(out, m.displayName.toUtf8());
         break;
     case Kind::Decline:
+    case Kind::Busy:
         break;
     case Kind::Data:
         out.append(m.bytes);
@@ -183,6 +184,7 @@ std::optional<Message> decode(const QByteArray &plain)
             return std::nullopt;
         break;
     case Kind::Decline:
+    case Kind::Busy:
         break;
     case Kind::Data:
         m.bytes = r.rest();

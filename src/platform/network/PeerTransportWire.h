@@ -36,7 +36,10 @@ enum class Kind : quint8 {
     ResourceDone = 7,  // resource number, error text (empty: saved)
     SealedStart = 8,   // resource number, sealed size, name, content key + header + hash of the sealed chunks
     SealedChunk = 9,   // resource number, one sealed chunk; the only kind a plain frame may carry
-    CodeOpening = 10,  // the listener's nonce, opening the commitment of its proof: sent when it shows the invitation
+    CodeOpening = 10,  // the listener's nonce, opening the commitment of its proof: sent once a person could read it
+    // The invitation cannot be shown now (the screen or the queue is taken): the inviter may try again. A peer
+    // before this answer reads it as a malformed message and closes, which it also reports as not connected.
+    Busy = 11,
 };
 // The nonce each side adds to the verification code.
 constexpr qsizetype CodeNonceBytes = 32;

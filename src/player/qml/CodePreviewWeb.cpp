@@ -40,7 +40,8 @@ void CodePreviewWeb::initialize()
     if (::geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
-    if (qgetenv("QT_QPA_PLATFORM") == "offscreen")
+    // The platform name comes before its arguments ("offscreen:configfile=…").
+    if (qgetenv("QT_QPA_PLATFORM").split(':').constFirst() == "offscreen")
         appendChromiumFlag(flags, QByteArrayLiteral("--disable-gpu"));
     // WebRTC talks UDP straight to any host, past the request guard; with no proxy this leaves it none.
     appendChromiumFlag(flags, QByteArrayLiteral("--force-webrtc-ip-handling-policy=disable_non_proxied_udp"));

@@ -113,7 +113,7 @@ ColumnLayout {
             // Rich text only for the blank marker's colour; the player escapes the question's own text.
             textFormat: root.question.isBlankPrompt ? Text.RichText : Text.PlainText
             text: root.question.isBlankPrompt
-                  ? root.question.blankPromptMarkup(Material.accent)
+                  ? root.question.blankPromptMarkup(AppTheme.readableTint(Material.accent, Material.theme === Material.Dark))
                   : root.question.prompt
             font.pixelSize: root.simple ? 34 : 22
             font.bold: root.simple
@@ -222,8 +222,8 @@ ColumnLayout {
                 Layout.alignment: Qt.AlignHCenter
                 contentItem: RowLayout {
                     spacing: 6
-                    SymbolIcon { symbol: "play.fill"; size: 18; color: parent.parent.enabled ? Material.accent : Material.hintTextColor }
-                    Label { text: qsTr("Run"); font.bold: true; color: parent.parent.enabled ? Material.accent : Material.hintTextColor }
+                    SymbolIcon { symbol: "play.fill"; size: 18; color: parent.parent.enabled ? AppTheme.readableTint(Material.accent, Material.theme === Material.Dark) : Material.hintTextColor }
+                    Label { text: qsTr("Run"); font.bold: true; color: parent.parent.enabled ? AppTheme.readableTint(Material.accent, Material.theme === Material.Dark) : Material.hintTextColor }
                 }
                 onClicked: root.runCode()
             }

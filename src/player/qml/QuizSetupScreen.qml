@@ -5,6 +5,7 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Lumoret.Core
+import Lumoret.Platform
 
 // The setup screen: title and question count, the run options, and "Start Quiz".
 Item {
@@ -97,7 +98,7 @@ Item {
                             font.pixelSize: 13
                             font.bold: true
                             font.capitalization: Font.AllUppercase
-                            color: Material.accent
+                            color: AppTheme.readableTint(Material.accent, Material.theme === Material.Dark)
                         }
                         Repeater {
                             model: root.player.setup.groupRows

@@ -98,7 +98,7 @@ ScrollView {
             visible: text.length > 0
             text: root.player.results.timeUpText
             font.pixelSize: 16
-            color: AppTheme.incorrect
+            color: AppTheme.colors(root.Material.theme === Material.Dark).incorrect
             wrapMode: Text.Wrap
             horizontalAlignment: Text.AlignHCenter
             Layout.fillWidth: true
@@ -130,7 +130,7 @@ ScrollView {
                 Layout.rightMargin: root.player.looks.engagement ? 16 : 0
                 opacity: root.player.looks.engagement && !root.appeared ? 0 : 1
 
-                readonly property color verdictColor: modelData.isCorrect ? AppTheme.correct : AppTheme.incorrect
+                readonly property color verdictColor: modelData.isCorrect ? AppTheme.colors(root.Material.theme === Material.Dark).correct : AppTheme.colors(root.Material.theme === Material.Dark).incorrect
 
                 ColumnLayout {
                     anchors.left: parent.left

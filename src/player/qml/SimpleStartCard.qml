@@ -24,7 +24,7 @@ Item {
         SymbolIcon {
             symbol: "gamecontroller.fill"
             size: 70
-            color: Material.accent
+            color: AppTheme.readableTint(Material.accent, Material.theme === Material.Dark)
             Layout.alignment: Qt.AlignHCenter
         }
         Label {

@@ -25,8 +25,8 @@ Pane {
 
         RowLayout {
             spacing: 4
-            SymbolIcon { symbol: "checkmark.seal.fill"; size: 14; color: AppTheme.correct }
-            Label { text: qsTr("Answer"); font.pixelSize: 12; font.bold: true; color: AppTheme.correct }
+            SymbolIcon { symbol: "checkmark.seal.fill"; size: 14; color: AppTheme.colors(root.Material.theme === Material.Dark).correct }
+            Label { text: qsTr("Answer"); font.pixelSize: 12; font.bold: true; color: AppTheme.colors(root.Material.theme === Material.Dark).correct }
         }
         Label {
             objectName: "teacherAnswerText"
@@ -54,8 +54,8 @@ Pane {
             font.pixelSize: 12
             contentItem: RowLayout {
                 spacing: 4
-                SymbolIcon { symbol: "brain"; size: 16; color: Material.accent }
-                Label { text: qsTr("How this is graded"); font.pixelSize: 12; color: Material.accent }
+                SymbolIcon { symbol: "brain"; size: 16; color: AppTheme.readableTint(Material.accent, Material.theme === Material.Dark) }
+                Label { text: qsTr("How this is graded"); font.pixelSize: 12; color: AppTheme.readableTint(Material.accent, Material.theme === Material.Dark) }
             }
             onClicked: logic.open()
         }

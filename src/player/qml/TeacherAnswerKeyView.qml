@@ -28,7 +28,7 @@ Page {
             ToolButton {
                 id: exportButton
                 objectName: "exportAnswerKey"
-                contentItem: SymbolIcon { symbol: "square.and.arrow.up"; size: 22; color: Material.accent }
+                contentItem: SymbolIcon { symbol: "square.and.arrow.up"; size: 22; color: AppTheme.readableTint(Material.accent, Material.theme === Material.Dark) }
                 onClicked: {
                     if (root.key.exportAnswerKey())
                         shareMenu.popup(exportButton, 0, exportButton.height)
@@ -83,7 +83,7 @@ Page {
                 Label {
                     text: row.modelData.answer
                     textFormat: Text.PlainText
-                    color: AppTheme.correct
+                    color: AppTheme.colors(root.Material.theme === Material.Dark).correct
                     font.family: row.modelData.isCode ? "monospace" : font.family
                     font.pixelSize: row.modelData.isCode ? 13 : 15
                     wrapMode: Text.Wrap

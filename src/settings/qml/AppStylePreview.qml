@@ -36,17 +36,18 @@ Item {
         readonly property color ink: device.label
         readonly property color faint: device.secondaryLabel
         readonly property color bar: device.pageBackground
+        readonly property color accentInk: AppTheme.readableTint(preview.Material.accent, !preview.darkSurroundings)
 
         // The page: its bar, then the title (large in simple mode).
         SymbolIcon {
             x: 18; y: 16
             symbol: "gearshape"; size: 20
-            color: preview.Material.accent
+            color: frame.accentInk
         }
         SymbolIcon {
             anchors.right: parent.right; anchors.rightMargin: 18; y: 16
             symbol: "plus"; size: 22
-            color: preview.Material.accent
+            color: frame.accentInk
         }
         Label {
             objectName: "previewTitle"
@@ -111,7 +112,7 @@ Item {
                             anchors.horizontalCenter: parent.horizontalCenter
                             symbol: tab.symbol
                             size: 22
-                            color: tab.index === 0 ? preview.Material.accent : frame.faint
+                            color: tab.index === 0 ? frame.accentInk : frame.faint
                         }
                         Label {
                             objectName: "previewTab_" + tab.title
@@ -120,7 +121,7 @@ Item {
                             text: tab.title
                             elide: Text.ElideRight
                             font.pixelSize: 10
-                            color: tab.index === 0 ? preview.Material.accent : frame.faint
+                            color: tab.index === 0 ? frame.accentInk : frame.faint
                         }
                     }
                 }

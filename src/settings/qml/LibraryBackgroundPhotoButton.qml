@@ -4,6 +4,7 @@ import QtQuick.Controls.Material
 import QtQuick.Dialogs
 import Lumoret.Core
 import Lumoret.Settings
+import Lumoret.Platform
 
 // "Choose Photo…": picks a picture, stores it as the background photo and selects it. A picture that cannot
 // be used leaves the old background and says why.
@@ -18,10 +19,10 @@ Button {
     font.capitalization: Font.MixedCase
     contentItem: Row {
         spacing: 8
-        SymbolIcon { symbol: "photo"; size: 20; color: button.Material.accent; anchors.verticalCenter: parent.verticalCenter }
+        SymbolIcon { symbol: "photo"; size: 20; color: AppTheme.readableTint(button.Material.accent, button.Material.theme === Material.Dark); anchors.verticalCenter: parent.verticalCenter }
         Label {
             text: button.text
-            color: button.Material.accent
+            color: AppTheme.readableTint(button.Material.accent, button.Material.theme === Material.Dark)
             font: button.font
             anchors.verticalCenter: parent.verticalCenter
         }
@@ -40,6 +41,7 @@ Button {
 
     FileDialog {
         id: dialog
+        onVisibleChanged: if (visible) DialogLooks.makeReadable(dialog)
         objectName: "photoDialog"
         title: qsTr("Choose Photo")
         fileMode: FileDialog.OpenFile

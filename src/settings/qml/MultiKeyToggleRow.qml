@@ -4,6 +4,7 @@ import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Lumoret.Core
 import Lumoret.Settings
+import Lumoret.Platform
 
 // One switch for several Boolean preferences: building the row fills the unset keys with defaultValue, the
 // switch starts from the first key and every change stores the value under all keys.
@@ -31,7 +32,7 @@ Control {
             Layout.preferredWidth: 24
             symbol: row.icon
             size: 20
-            color: row.Material.accent
+            color: AppTheme.readableTint(row.Material.accent, row.Material.theme === Material.Dark)
         }
         ColumnLayout {
             Layout.fillWidth: true

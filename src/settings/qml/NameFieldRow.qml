@@ -33,7 +33,7 @@ Control {
                 Layout.preferredWidth: 24
                 symbol: row.icon
                 size: 20
-                color: row.Material.accent
+                color: AppTheme.readableTint(row.Material.accent, row.Material.theme === Material.Dark)
             }
             Label {
                 Layout.fillWidth: true
@@ -51,7 +51,7 @@ Control {
             placeholderText: row.placeholder
             font.capitalization: Font.MixedCase
             // Read once: the row keeps what the user types.
-            Component.onCompleted: text = Preferences.text(row.key, "")
+            Component.onCompleted: text = Preferences.text(row.key)
             onTextEdited: Preferences.setValue(row.key, text)
             FocusMark { controlRadius: 4 }
         }

@@ -6,6 +6,7 @@ import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Lumoret.Core
 import Lumoret.Settings
+import Lumoret.Platform
 
 // One onboarding page: its symbol, title, optional message and rows, centred in the height when short and
 // scrolling when long.
@@ -55,8 +56,24 @@ Item {
         return row !== null
     }
 
+    // Up and Down scroll a page taller than the window by half its height, for the rows below the fold that
+    // take no keys (the style preview); false at the end it would scroll past.
+    function scroll(down) {
+        const last = Math.max(0, scroller.contentHeight - scroller.height)
+        const step = (down ? 0.5 : -0.5) * scroller.height
+        const target = Math.max(0, Math.min(last, scroller.contentY + step))
+        if (Math.abs(target - scroller.contentY) < 0.5)
+            return false
+        scroller.contentY = target
+        return true
+    }
+
+    // Tab to a row below the fold scrolls to it.
+    FocusInView { flickable: scroller }
+
     Flickable {
         id: scroller
+        objectName: "welcomePageScroller"
         anchors.fill: parent
         contentWidth: width
         // At least as tall as the page, so a short page sits in the middle; 40 points stay free below.
@@ -78,7 +95,7 @@ Item {
                 Layout.alignment: Qt.AlignHCenter
                 symbol: page.icon
                 size: page.itemCount > 0 ? 44 : 64
-                color: page.Material.accent
+                color: AppTheme.readableTint(page.Material.accent, page.Material.theme === Material.Dark)
             }
             Label {
                 objectName: "welcomePageTitle"

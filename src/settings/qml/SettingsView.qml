@@ -84,7 +84,7 @@ Page {
                 text: view.settings.saveFailure
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
-                color: AppTheme.red
+                color: AppTheme.colors(view.Material.theme === Material.Dark).error
             }
 
             // 1: App Style
@@ -381,6 +381,7 @@ Page {
 
     ColorDialog {
         id: accentDialog
+        onVisibleChanged: if (visible) DialogLooks.makeReadable(accentDialog)
         objectName: "accentDialog"
         title: qsTr("Accent Color")
         onAccepted: view.settings.accentColor = selectedColor

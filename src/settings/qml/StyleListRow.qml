@@ -6,6 +6,7 @@ import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Lumoret.Core
 import Lumoret.Settings
+import Lumoret.Platform
 
 // "Pick Your Style": every mode as a row with its symbol, title and caption; the selected one is ticked.
 // It only reports the choice; the host stores it.
@@ -53,7 +54,7 @@ ColumnLayout {
                     visible: modeRow.selected
                     symbol: "checkmark.circle.fill"
                     size: 22
-                    color: row.Material.accent
+                    color: AppTheme.readableTint(row.Material.accent, row.Material.theme === Material.Dark)
                 }
             }
             onClicked: row.picked(modeRow.mode)

@@ -48,7 +48,14 @@ Page {
             event.accepted = true
             return
         }
-        event.accepted = pager.model.handleKey(event.key, event.modifiers)
+        if (pager.model.handleKey(event.key, event.modifiers)) {
+            event.accepted = true
+            return
+        }
+        const shown = pages.currentItem as OnboardingPageView
+        event.accepted = shown !== null && (event.key === Qt.Key_Down || event.key === Qt.Key_Up)
+                && !(event.modifiers & (Qt.ShiftModifier | Qt.ControlModifier | Qt.AltModifier | Qt.MetaModifier))
+                && shown.scroll(event.key === Qt.Key_Down)
     }
     Connections {
         target: pager.model

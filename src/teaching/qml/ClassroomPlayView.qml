@@ -247,7 +247,7 @@ Page {
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
                 Layout.maximumWidth: revealColumn.width
-                color: view.client.verdict.wasCorrect === true ? AppTheme.green : AppTheme.red
+                color: view.client.verdict.wasCorrect === true ? AppTheme.colors(view.Material.theme === Material.Dark).correct : AppTheme.colors(view.Material.theme === Material.Dark).incorrect
                 font.pixelSize: 34
                 font.bold: true
             }
@@ -344,7 +344,7 @@ Page {
             text: view.client.sharedQuiz.errorText
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
-            color: AppTheme.red
+            color: AppTheme.colors(view.Material.theme === Material.Dark).error
         }
         Label {
             Layout.alignment: Qt.AlignHCenter

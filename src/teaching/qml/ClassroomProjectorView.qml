@@ -3,6 +3,7 @@
 // qmllint disable unqualified
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Lumoret.Core
 import Lumoret.Teaching
@@ -218,7 +219,7 @@ Item {
                         textFormat: Text.PlainText
                         horizontalAlignment: Text.AlignHCenter
                         wrapMode: Text.Wrap
-                        color: AppTheme.green
+                        color: AppTheme.colors(view.Material.theme === Material.Dark).correct
                         font.pixelSize: 44
                         font.bold: true
                     }

@@ -39,6 +39,7 @@ Item {
             }
             onAccepted: sheets.classroom.acceptInvite()
             onRejected: sheets.classroom.declineInvite()
+            onPresented: sheets.classroom.invitationPresented()
         }
     }
 

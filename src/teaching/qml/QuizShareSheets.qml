@@ -34,10 +34,11 @@ Item {
     Connections {
         target: sheets.share
         function onShareNameChanged() { sheets.share.scheduleRestart() }
-        // An offer that arrives while this window runs a quiz is refused without asking.
+        // An offer that arrives while this window runs a quiz is turned away without asking: its sender hears
+        // this device is busy.
         function onIncomingChanged() {
             if (sheets.quizRunning && sheets.share.hasIncoming)
-                sheets.share.respondToOffer(false)
+                sheets.share.turnAwayOffer()
         }
     }
     Connections {
@@ -73,6 +74,7 @@ Item {
             }
             onAccepted: sheets.share.respondToOffer(true)
             onRejected: sheets.share.respondToOffer(false)
+            onPresented: sheets.share.offerPresented()
         }
     }
 

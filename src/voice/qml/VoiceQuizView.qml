@@ -72,7 +72,7 @@ Item {
                 color: Qt.alpha(Material.accent, 0.15)
                 symbol: "waveform.circle.fill"
                 symbolSize: 84
-                symbolColor: Material.accent
+                symbolColor: AppTheme.readableTint(Material.accent, Material.theme === Material.Dark)
             }
             ColumnLayout {
                 Layout.alignment: Qt.AlignHCenter
@@ -231,7 +231,7 @@ Item {
                             Behavior on color { ColorAnimation { duration: 300; easing.type: Easing.InOutQuad } }
                             symbol: voice.speaker.speaking ? "speaker.wave.3.fill" : "speaker.wave.2.fill"
                             symbolSize: 26
-                            symbolColor: Material.accent
+                            symbolColor: AppTheme.readableTint(Material.accent, Material.theme === Material.Dark)
                             SequentialAnimation on scale {
                                 running: voice.speaker.speaking
                                 loops: Animation.Infinite
@@ -360,7 +360,7 @@ Item {
                                 color: micButton.listening ? Qt.alpha("red", 0.15) : Qt.alpha(Material.accent, 0.12)
                                 symbol: micButton.listening ? "stop.fill" : "mic.fill"
                                 symbolSize: 22
-                                symbolColor: micButton.listening ? "red" : Material.accent
+                                symbolColor: micButton.listening ? "red" : AppTheme.readableTint(Material.accent, Material.theme === Material.Dark)
                             }
                             FocusMark { controlRadius: parent.width / 2 }
                             onClicked: voice.toggleListening()
@@ -534,7 +534,7 @@ Item {
                         color: voice.completion.highScore ? Qt.alpha("green", 0.15) : Qt.alpha(Material.accent, 0.12)
                         symbol: voice.completion.highScore ? "checkmark.circle.fill" : "chart.bar.fill"
                         symbolSize: 54
-                        symbolColor: voice.completion.highScore ? "green" : Material.accent
+                        symbolColor: voice.completion.highScore ? "green" : AppTheme.readableTint(Material.accent, Material.theme === Material.Dark)
                     }
                     Label {
                         Layout.alignment: Qt.AlignHCenter

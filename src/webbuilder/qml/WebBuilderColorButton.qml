@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import Lumoret.Core
 import QtQuick.Dialogs
+import Lumoret.Platform
 
 // A colour well: shows the colour and opens the colour dialog, which writes every change at once so the
 // preview follows; Cancel puts back the colour the well had when the dialog opened.
@@ -51,6 +52,7 @@ AbstractButton {
 
     ColorDialog {
         id: dialog
+        onVisibleChanged: if (visible) DialogLooks.makeReadable(dialog)
         objectName: "colorDialog"
         property color earlier
         title: well.dialogTitle

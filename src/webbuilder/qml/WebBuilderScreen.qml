@@ -141,7 +141,7 @@ Page {
                         Layout.alignment: Qt.AlignHCenter
                         symbol: "globe"
                         size: 44
-                        color: AppTheme.accent
+                        color: AppTheme.readableTint(AppTheme.accent, screen.Material.theme === Material.Dark)
                     }
                     Label {
                         Layout.alignment: Qt.AlignHCenter
@@ -242,7 +242,7 @@ Page {
                         text: screen.state.error
                         textFormat: Text.PlainText
                         font.pixelSize: 13
-                        color: AppTheme.errorText
+                        color: AppTheme.colors(screen.Material.theme === Material.Dark).error
                     }
                 }
             }
@@ -290,7 +290,7 @@ Page {
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 font.pixelSize: 13
-                color: AppTheme.errorText
+                color: AppTheme.colors(screen.Material.theme === Material.Dark).error
             }
             Label {
                 objectName: "importNotes"
@@ -339,6 +339,8 @@ Page {
                     required property string modelData
                     text: modelData
                     font.capitalization: Font.MixedCase
+                    // Material draws the chosen tab's title in the accent: the tint that reads instead.
+                    Material.accent: AppTheme.readableTint(sections.Material.accent, sections.Material.theme === Material.Dark)
                     FocusMark { outset: -2 }
                 }
             }
@@ -400,6 +402,7 @@ Page {
     ShareActions { id: shareActions }
     FileDialog {
         id: picker
+        onVisibleChanged: if (visible) DialogLooks.makeReadable(picker)
         objectName: "webBuilderPicker"
         title: qsTr("Import a Quiz")
         fileMode: FileDialog.OpenFile

@@ -10,6 +10,7 @@ import Lumoret.Player
 import Lumoret.Settings
 import Lumoret.Content
 import Lumoret.Voice
+import Lumoret.Platform
 
 // The full-window cover of the library's open modes: the quiz, the study cards, the voice quiz or the
 // teacher's answer key of the loaded quiz. Another mode or file replaces the screen. Each mode closes its
@@ -108,7 +109,7 @@ Popup {
                     objectName: "coverShowAnswers"
                     FocusMark { outset: -2 }
                     visible: cover.state.teacherMode
-                    contentItem: SymbolIcon { symbol: cover.state.cover.teacherEyeSymbol; size: 22; color: Material.accent }
+                    contentItem: SymbolIcon { symbol: cover.state.cover.teacherEyeSymbol; size: 22; color: AppTheme.readableTint(Material.accent, Material.theme === Material.Dark) }
                     onClicked: cover.state.toggleTeacherShowAnswers()
                 }
                 // Both leave through the quiz, which asks first when answers would be lost.
