@@ -39,6 +39,7 @@ constexpr double LargeMinimum = 3.0;
 // One text as shown: what it reads, where it is, its colour over what is behind its glyphs.
 struct Reading
 {
+    QString accent;
     QString text;
     QString where;
     QColor color;
@@ -230,7 +231,8 @@ QList<Reading> readTexts(QQuickWindow *window)
 
 QString describe(const Reading &r)
 {
-    return u"  \"%1\" (%2): %3 on %4, %5:1 < %6:1"_s.arg(r.text, r.where, r.color.name(), r.background.name())
+    return u"  accent %1: \"%2\" (%3): %4 on %5, %6:1 < %7:1"_s
+        .arg(r.accent, r.text, r.where, r.color.name(), r.background.name())
         .arg(r.ratio, 0, 'f', 2)
         .arg(r.needed, 0, 'f', 1);
 }
@@ -239,8 +241,8 @@ QString describe(const Reading &r)
 
 // Text as a user reads it on every screen that shows accent or status colours, with a light and a dark accent
 // and the default one, in the light and the dark theme: each text's contrast against what is behind it,
-// measured from the window's pixels, meets WCAG. One window per theme walks the screens; the accent changes
-// live on each, as Settings changes it.
+// measured from the window's pixels, meets WCAG. One window per theme walks the screens; on each the accent
+// changes live, as Settings changes it, and every accent is read.
 class TstTextContrast : public QObject
 {
     Q_OBJECT
@@ -250,6 +252,9 @@ class TstTextContrast : public QObject
     QQuickWindow *m_settings = nullptr;
     bool m_dark = false;
     QString m_screen; // the screen the window shows; empty when it must start again
+
+    // The default accent, a light one and a dark one.
+    const QStringList m_accents{u"default"_s, u"#ffe600"_s, u"#1b2a4a"_s};
 
     QQuickWindow *window() const { return m_main->window(); }
 
@@ -272,6 +277,28 @@ class TstTextContrast : public QObject
     {
         QQmlProperty theme(window, u"Material.theme"_s, qmlContext(window));
         return theme.isValid() && theme.write(dark ? 1 : 0);
+    }
+
+    static void setAccent(const QString &accent)
+    {
+        if (accent == u"default")
+            AccentSettings::resetAccentColor();
+        else
+            AccentSettings::setAccentColor(QColor(accent));
+    }
+
+    // The window's texts under every accent.
+    QList<Reading> readAccents(QQuickWindow *window) const
+    {
+        QList<Reading> all;
+        for (const QString &accent : m_accents) {
+            setAccent(accent);
+            for (Reading &r : readTexts(window)) {
+                r.accent = accent;
+                all << r;
+            }
+        }
+        return all;
     }
 
     LumoretViewModel *coverModel() const
@@ -384,12 +411,6 @@ class TstTextContrast : public QObject
             QVERIFY(clickAny(u"addExamButton|emptyAddExamButton"_s));
             QTRY_VERIFY(m_main->popupOpen(u"addExamView"_s));
             QTRY_VERIFY(m_main->shown(u"examTitleField"_s));
-        } else if (screen == u"live class host") {
-            QVERIFY(m_main->click(u"section_classroom"_s));
-            QVERIFY(m_main->click(u"chooseQuizToHostButton"_s));
-            QVERIFY(m_main->click(u"filePickerRow_Sums.lumoret"_s));
-            QTest::keyClick(window(), Qt::Key_Return);
-            QTRY_VERIFY(m_main->shown(u"classroomHostView"_s));
         } else if (screen == u"settings") {
             QVERIFY((m_settings = m_main->openSettings()));
             QVERIFY(setTheme(m_settings, m_dark));
@@ -398,8 +419,10 @@ class TstTextContrast : public QObject
 
     // A teacher on another computer invites this student, who joins: the question's tiles, then the reveal
     // after the right answer.
-    void readLiveClass(QList<Reading> &readings)
+    void readStudent(QList<Reading> &readings)
     {
+        // The name this student gave under Live Class in Settings: a teacher's computer is otherwise no student.
+        Preferences::shared().setText(QLatin1String(CoreKeys::DisplayName), u"Ann"_s);
         auto quiz = LoadedQuiz::load(m_dir.filePath(u"Class.lumoret"_s));
         QVERIFY(quiz);
         ClassroomHost host(*quiz, u"Ms Lee"_s);
@@ -416,13 +439,49 @@ class TstTextContrast : public QObject
         QTRY_COMPARE_WITH_TIMEOUT(ClassroomClient::shared().phase(), ClassroomClient::Phase::question, 20000);
         QQuickItem *right = nullptr;
         QTRY_VERIFY((right = tileReading(u"4"_s)));
-        readings += readTexts(window());
+        readings += readAccents(window());
+        QTRY_VERIFY((right = tileReading(u"4"_s)));
         ScreenTest::click(window(), right);
         QTRY_COMPARE_WITH_TIMEOUT(ClassroomClient::shared().phase(), ClassroomClient::Phase::reveal, 20000);
         QTRY_VERIFY(m_main->shown(u"revealVerdict"_s));
-        readings += readTexts(window());
-        host.stop();
+        readings += readAccents(window());
+        // Left quietly: a class the teacher ends says so in an alert, which is no part of this screen.
+        ClassroomClient::shared().reset();
         QTRY_VERIFY(m_main->popupGone(u"studentClassCover"_s));
+        host.stop();
+    }
+
+    // This computer hosts the library's quiz; a student on another computer joins: the lobby, the
+    // projector's question with its tiles, then its reveal.
+    void readHost(QList<Reading> &readings)
+    {
+        QVERIFY(m_main->click(u"section_classroom"_s));
+        QVERIFY(m_main->click(u"chooseQuizToHostButton"_s));
+        QVERIFY(m_main->click(u"filePickerRow_Sums.lumoret"_s));
+        QTest::keyClick(window(), Qt::Key_Return);
+        QTRY_VERIFY(m_main->shown(u"classroomHostView"_s));
+        auto *host = qobject_cast<ClassroomHost *>(m_main->shown(u"classroomHostView"_s)->property("host").value<QObject *>());
+        QVERIFY(host);
+        ClassroomClient student;
+        student.setIdentity(PeerIdentity::generate());
+        student.startAdvertising(u"Bo"_s);
+        QTRY_VERIFY_WITH_TIMEOUT(host->nearby().contains(u"Bo"_s), 20000);
+        host->invite(u"Bo"_s);
+        QTRY_VERIFY_WITH_TIMEOUT(student.invitation()->isPending(), 20000);
+        student.acceptInvite();
+        QTRY_COMPARE_WITH_TIMEOUT(host->playerCount(), 1, 20000);
+        readings += readAccents(window());
+        QVERIFY(m_main->click(u"phaseButton"_s));
+        QTRY_COMPARE_WITH_TIMEOUT(student.phase(), ClassroomClient::Phase::question, 20000);
+        QTRY_VERIFY(m_main->shown(u"answerTile"_s));
+        readings += readAccents(window());
+        student.submitAnswer(u"4"_s);
+        QTRY_VERIFY_WITH_TIMEOUT(m_main->shown(u"projectorAnswer"_s), 20000);
+        readings += readAccents(window());
+        student.reset();
+        host->stop();
+        QVERIFY(m_main->click(u"exitHostingButton"_s));
+        QTRY_VERIFY(!m_main->shown(u"classroomHostView"_s));
     }
 
     QQuickItem *tileReading(const QString &text) const
@@ -443,8 +502,8 @@ class TstTextContrast : public QObject
 private slots:
     void initTestCase()
     {
-        // Discovery through a registry folder, on this computer only; the teachers made here are other
-        // computers than this student.
+        // Discovery through a registry folder, on this computer only; the teachers and students made here are
+        // other computers than this one.
         QVERIFY(QDir(m_dir.path()).mkpath(u"registry"_s));
         qputenv("LUMORET_PEER_REGISTRY", m_dir.filePath(u"registry"_s).toUtf8());
         ClassroomClient::shared().setIdentity(PeerIdentity::generate());
@@ -466,57 +525,44 @@ private slots:
     {
         QTest::addColumn<bool>("dark");
         QTest::addColumn<QString>("screen");
-        QTest::addColumn<QString>("accent");
         // In the order a user walks them, so each screen is reached from the one before.
-        const QStringList screens{u"library grid"_s, u"library list"_s, u"folder"_s,    u"quiz setup"_s,
-                                  u"question"_s,     u"results"_s,      u"home"_s,      u"maker"_s,
-                                  u"converter"_s,    u"exam form"_s,    u"live class student"_s,
+        const QStringList screens{u"library grid"_s, u"library list"_s,       u"folder"_s,          u"quiz setup"_s,
+                                  u"question"_s,     u"results"_s,            u"home"_s,            u"maker"_s,
+                                  u"converter"_s,    u"exam form"_s,          u"live class student"_s,
                                   u"live class host"_s, u"settings"_s};
         for (bool dark : {false, true})
             for (const QString &screen : screens)
-                for (const char *accent : {"default", "#ffe600", "#1a2a5a"})
-                    QTest::addRow("%s, %s, %s", qPrintable(screen), accent, dark ? "dark" : "light")
-                        << dark << screen << QString::fromLatin1(accent);
+                QTest::addRow("%s, %s", qPrintable(screen), dark ? "dark" : "light") << dark << screen;
     }
 
     void readable()
     {
         QFETCH(bool, dark);
         QFETCH(QString, screen);
-        QFETCH(QString, accent);
         if (!m_main || m_screen.isEmpty() || dark != m_dark) {
             newWindow(dark);
             if (QTest::currentTestFailed())
                 return;
         }
-        if (m_screen != screen) {
-            const QString from = std::exchange(m_screen, QString());
-            leave(from);
-            if (QTest::currentTestFailed())
-                return;
-            reach(screen);
-            if (QTest::currentTestFailed())
-                return;
-            m_screen = screen;
-        }
-        if (accent == u"default")
-            AccentSettings::resetAccentColor();
-        else
-            AccentSettings::setAccentColor(QColor(accent));
+        const QString from = std::exchange(m_screen, QString());
+        leave(from);
+        if (QTest::currentTestFailed())
+            return;
 
         QList<Reading> readings;
         if (screen == u"live class student") {
-            // The name this student gave under Live Class in Settings: a teacher's computer is otherwise no
-            // student.
-            Preferences::shared().setText(QLatin1String(CoreKeys::DisplayName), u"Ann"_s);
-            const QString was = std::exchange(m_screen, QString());
-            readLiveClass(readings);
+            readStudent(readings);
+        } else if (screen == u"live class host") {
+            readHost(readings);
+        } else {
+            reach(screen);
             if (QTest::currentTestFailed())
                 return;
-            m_screen = was;
-        } else {
-            readings = readTexts(m_settings ? m_settings : window());
+            readings = readAccents(m_settings ? m_settings : window());
         }
+        if (QTest::currentTestFailed())
+            return;
+        m_screen = screen;
         QVERIFY2(!readings.isEmpty(), "no text found");
         QStringList faults;
         for (const Reading &r : std::as_const(readings))
