@@ -97,7 +97,8 @@ private slots:
         }
     }
 
-    // The status colours read as text on every surface of their theme, and white reads on every answer tile.
+    // The status colours and the secondary label read as text on every surface of their theme, and white reads on
+    // every answer tile.
     void statusColoursRead_data()
     {
         QTest::addColumn<QColor>("text");
@@ -112,6 +113,10 @@ private slots:
             QTest::addRow("%s incorrect", themeName) << theme.incorrect << surfaces;
             QTest::addRow("%s warning", themeName) << theme.warning << surfaces;
             QTest::addRow("%s error", themeName) << theme.error << surfaces;
+            // Also on the style's own window and dialog colours, where hints and placeholders show too.
+            QTest::addRow("%s secondary label", themeName)
+                << theme.secondaryLabel
+                << surfaces + QList<QColor>{dark ? QColor(0x303030) : QColor(0xfafafa), dark ? QColor(0x424242) : QColor(Qt::white)};
         }
         QList<QColor> tiles;
         for (const char *tile : {"tileRed", "tileBlue", "tileOrange", "tileGreen"})

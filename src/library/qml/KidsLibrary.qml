@@ -31,7 +31,7 @@ Item {
             Layout.alignment: Qt.AlignHCenter
             symbol: "face.smiling"
             size: 60
-            opacity: 0.6
+            color: AppTheme.colors(Material.theme === Material.Dark).secondaryLabel
         }
         Label {
             Layout.alignment: Qt.AlignHCenter
@@ -45,7 +45,7 @@ Item {
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
             font.pixelSize: 18
-            opacity: 0.6
+            color: AppTheme.colors(Material.theme === Material.Dark).secondaryLabel
         }
     }
 

@@ -82,6 +82,7 @@ Dialog {
                     Layout.leftMargin: 16
                     Layout.rightMargin: 16
                     placeholderText: qsTr("Exam title")
+                    placeholderTextColor: AppTheme.colors(Material.theme === Material.Dark).secondaryLabel
                     text: scroller.form.title
                     onTextEdited: scroller.form.title = text
                     Component.onCompleted: forceActiveFocus()
@@ -298,7 +299,7 @@ Dialog {
                 required property string shortName
                 text: shortName
                 font.pixelSize: 12
-                opacity: 0.6
+                color: AppTheme.colors(Material.theme === Material.Dark).secondaryLabel
                 horizontalAlignment: Text.AlignHCenter
             }
         }

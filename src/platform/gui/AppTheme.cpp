@@ -31,7 +31,7 @@ ThemeColors::ThemeColors(bool dark, QObject *parent)
       swatchBorder(dark ? 0x48484a : 0xd1d1d6),
       background(dark ? 0x000000 : 0xffffff),
       label(dark ? 0xffffff : 0x000000),
-      secondaryLabel(dark ? 0x98989f : 0x8e8e93),
+      secondaryLabel(dark ? 0xaeaeb2 : 0x636366),
       correct(dark ? 0x30d158 : 0x1a7431),
       incorrect(dark ? 0xff6b6b : 0xc62828),
       warning(dark ? 0xff9f0a : 0xa65300),
