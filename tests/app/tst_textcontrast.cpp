@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <utility>
 
 using namespace Qt::StringLiterals;
@@ -90,17 +91,45 @@ QQuickItem *top(QQuickWindow *window)
     return item;
 }
 
-// What is read: the popups alone while a modal one dims the window (the dimmed page is not for reading).
-QQuickItem *readableLayer(QQuickWindow *window)
+// What is read: while a modal popup dims the window, only what is drawn above the topmost dim (the dimmed
+// page, or a form under an alert, is not for reading); else the whole window.
+QList<QQuickItem *> readableLayers(QQuickWindow *window)
 {
     for (QQuickItem *layer : top(window)->childItems()) {
         if (!layer->inherits("QQuickOverlay"))
             continue;
-        for (QQuickItem *child : layer->childItems())
-            if (child->isVisible() && child->opacity() > 0 && !child->inherits("QQuickPopupItem"))
-                return layer;
+        const QList<QQuickItem *> children = layer->childItems(); // in the order they are drawn
+        qsizetype dim = -1;
+        for (qsizetype i = 0; i < children.size(); ++i)
+            if (children[i]->isVisible() && children[i]->opacity() > 0 && !children[i]->inherits("QQuickPopupItem"))
+                dim = i;
+        if (dim >= 0)
+            return children.mid(dim + 1);
     }
-    return top(window);
+    return {top(window)};
+}
+
+// The software renderer draws no layer effects, so a face Material draws with an elevation layer (a filled
+// button, a dialog) is missing from the grab: behind a text on such a face is the face's own colour. A face
+// drawn plainly nearer the text is in the grab as it is.
+std::optional<QColor> layeredFace(const QQuickItem *text, const QRectF &area)
+{
+    const auto opaqueRectangle = [&](const QQuickItem *item) {
+        return item && item->isVisible() && item->inherits("QQuickRectangle")
+            && item->property("color").value<QColor>().alpha() > 0
+            && item->mapRectToScene(item->boundingRect()).contains(area.center());
+    };
+    for (const QQuickItem *at = text->parentItem(); at; at = at->parentItem()) {
+        if (opaqueRectangle(at))
+            return std::nullopt;
+        const auto *face = at->property("background").value<QQuickItem *>();
+        if (!opaqueRectangle(face))
+            continue;
+        if (!QQmlProperty::read(face, u"layer.enabled"_s).toBool())
+            return std::nullopt;
+        return face->property("color").value<QColor>();
+    }
+    return std::nullopt;
 }
 
 QString placeOf(const QQuickItem *item)
@@ -187,7 +216,8 @@ QList<Reading> readTexts(QQuickWindow *window)
     // Settled first: waiting runs the event loop, which may delete the items of a list laid out again.
     const QImage with = settled(window);
     QList<Candidate> candidates;
-    collectTexts(readableLayer(window), QRectF(0, 0, window->width(), window->height()), 1.0, candidates);
+    for (QQuickItem *layer : readableLayers(window))
+        collectTexts(layer, QRectF(0, 0, window->width(), window->height()), 1.0, candidates);
     QList<qreal> kept;
     for (const Candidate &c : std::as_const(candidates)) {
         kept << c.item->opacity();
@@ -218,6 +248,8 @@ QList<Reading> readTexts(QQuickWindow *window)
                          [&](QRgb a, QRgb b) { return weight(a) < weight(b); });
         Reading reading;
         reading.background = QColor(under.at(under.size() / 2));
+        if (const std::optional<QColor> face = layeredFace(c.item, c.area))
+            reading.background = over(*face, 1.0, reading.background);
         reading.color = over(c.item->property("color").value<QColor>(), c.opacity, reading.background);
         reading.ratio = AppTheme::contrastRatio(reading.color, reading.background);
         reading.needed = minimumFor(c.item, window);
@@ -329,7 +361,7 @@ class TstTextContrast : public QObject
         QVERIFY(setTheme(window(), dark));
         m_dark = dark;
         // The teacher's style, whose sections include the converter and the live class.
-        if (!Preferences::shared().boolOr(u"hasShownWelcome"_s, false)) {
+        if (!Preferences::shared().flag(u"hasShownWelcome"_s)) {
             QVERIFY(m_main->click(u"welcomeButton"_s));
             QVERIFY(m_main->click(u"welcomeButton"_s));
             QVERIFY(m_main->click(u"segment_teacher"_s));
@@ -437,11 +469,12 @@ class TstTextContrast : public QObject
         QTRY_COMPARE_WITH_TIMEOUT(host.playerNames(), QStringList{u"Ann"_s}, 20000);
         host.start();
         QTRY_COMPARE_WITH_TIMEOUT(ClassroomClient::shared().phase(), ClassroomClient::Phase::question, 20000);
-        QQuickItem *right = nullptr;
-        QTRY_VERIFY((right = tileReading(u"4"_s)));
+        // The questions come in a shuffled order: any choice is answered, right or wrong.
+        QQuickItem *tile = nullptr;
+        QTRY_VERIFY((tile = shownTile()));
         readings += readAccents(window());
-        QTRY_VERIFY((right = tileReading(u"4"_s)));
-        ScreenTest::click(window(), right);
+        QTRY_VERIFY((tile = shownTile()));
+        ScreenTest::click(window(), tile);
         QTRY_COMPARE_WITH_TIMEOUT(ClassroomClient::shared().phase(), ClassroomClient::Phase::reveal, 20000);
         QTRY_VERIFY(m_main->shown(u"revealVerdict"_s));
         readings += readAccents(window());
@@ -479,21 +512,21 @@ class TstTextContrast : public QObject
         QTRY_VERIFY_WITH_TIMEOUT(m_main->shown(u"projectorAnswer"_s), 20000);
         readings += readAccents(window());
         student.reset();
-        host->stop();
+        // Leaving a class under way asks first.
         QVERIFY(m_main->click(u"exitHostingButton"_s));
+        QTRY_VERIFY(!m_main->shown(u"classroomHostView"_s) || m_main->popupOpen(u"endClassAlert"_s));
+        if (m_main->popupOpen(u"endClassAlert"_s))
+            QVERIFY(m_main->click(u"endClassButton"_s));
         QTRY_VERIFY(!m_main->shown(u"classroomHostView"_s));
     }
 
-    QQuickItem *tileReading(const QString &text) const
+    QQuickItem *shownTile() const
     {
         QQuickItem *found = nullptr;
         ScreenTest::visitObjects(top(window()), [&](QObject *object) {
             auto *tile = qobject_cast<QQuickItem *>(object);
-            if (!tile || tile->objectName() != u"studentAnswerTile" || !tile->isVisible())
-                return false;
-            ScreenTest::visitObjects(tile, [&](QObject *inner) {
-                return inner->property("text").toString() == text && (found = tile);
-            });
+            if (tile && tile->objectName() == u"studentAnswerTile" && tile->isVisible() && tile->width() > 0)
+                found = tile;
             return found != nullptr;
         });
         return found;

@@ -70,9 +70,11 @@ private slots:
         QFETCH(QColor, colour);
         for (const bool dark : {false, true}) {
             const ThemeColors theme(dark);
+            // The theme's surfaces and the style's own window and dialog colours.
             const QList<QColor> surfaces{theme.pageBackground, theme.libraryBackground, theme.sectionBackground,
                                          theme.formSectionBackground, theme.groupBackground, theme.barBackground,
-                                         theme.background};
+                                         theme.background, QColor(dark ? 0x303030 : 0xfafafa),
+                                         QColor(dark ? 0x424242 : 0xffffff)};
             QList<std::pair<QColor, QColor>> asGiven;
             for (const QColor &surface : surfaces)
                 asGiven.append({colour, surface});

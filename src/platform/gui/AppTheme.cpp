@@ -110,9 +110,11 @@ QColor AppTheme::readableTint(const QColor &tint, bool dark, double minimum)
     static const ThemeColors light(false);
     static const ThemeColors darkColors(true);
     const ThemeColors *theme = dark ? &darkColors : &light;
+    // The style's own window and dialog colours too: many screens draw on them.
     const QColor surfaces[] = {theme->pageBackground, theme->libraryBackground, theme->sectionBackground,
                                theme->formSectionBackground, theme->groupBackground, theme->barBackground,
-                               theme->background};
+                               theme->background, QColor(dark ? 0x303030 : 0xfafafa),
+                               QColor(dark ? 0x424242 : 0xffffff)};
     const QColor toward = theme->label;
     const QColor from = tint.toRgb();
     // Twenty steps of a straight mix: the last one is the label colour itself, which always reads.
