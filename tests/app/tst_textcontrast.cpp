@@ -119,6 +119,9 @@ std::optional<QColor> layeredFace(const QQuickItem *text, const QRectF &area)
             && item->property("color").value<QColor>().alpha() > 0
             && item->mapRectToScene(item->boundingRect()).contains(area.center());
     };
+    // A label's own background goes with it when the label is hidden for the second grab.
+    if (const auto *own = text->property("background").value<QQuickItem *>(); opaqueRectangle(own))
+        return own->property("color").value<QColor>();
     for (const QQuickItem *at = text->parentItem(); at; at = at->parentItem()) {
         if (opaqueRectangle(at))
             return std::nullopt;
@@ -512,11 +515,9 @@ class TstTextContrast : public QObject
         QTRY_VERIFY_WITH_TIMEOUT(m_main->shown(u"projectorAnswer"_s), 20000);
         readings += readAccents(window());
         student.reset();
-        // Leaving a class under way asks first.
-        QVERIFY(m_main->click(u"exitHostingButton"_s));
-        QTRY_VERIFY(!m_main->shown(u"classroomHostView"_s) || m_main->popupOpen(u"endClassAlert"_s));
-        if (m_main->popupOpen(u"endClassAlert"_s))
-            QVERIFY(m_main->click(u"endClassButton"_s));
+        // The sheet closed as its Exit does once the class is over (asking first is another test's).
+        host->stop();
+        QVERIFY(QMetaObject::invokeMethod(ScreenTest::findNamed(window(), u"hostSheet"_s), "close"));
         QTRY_VERIFY(!m_main->shown(u"classroomHostView"_s));
     }
 

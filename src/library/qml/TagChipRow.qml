@@ -2,6 +2,7 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import Lumoret.Platform
 
 // A card's or row's tags: at most maxVisible chips, then "+N" for the rest. Without tags it draws nothing
