@@ -108,7 +108,8 @@ Item {
                             anchors.centerIn: parent
                             symbol: cell.model.symbolName
                             size: 40
-                            color: "white"
+                            // Black or white by the tile's colours where the symbol sits, half way along.
+                            color: AppTheme.textOn(Qt.tint(cell.fill[0], Qt.alpha(cell.fill[1], 0.5)))
                         }
                     }
                     Label {
