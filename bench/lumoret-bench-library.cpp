@@ -27,7 +27,7 @@ using Bench::usage;
 
 // The library screen's models for DIR as the library root, after the window's scan, as the Library tab builds
 // them (LibraryScreenState: the grid's and the list's rows, the pinned files, the projects, the tags), then the
-// cards of a first screen read from the grid, each card's look read as it first shows. Prints the counts; on
+// grid's first entries and first quiz cards read, each card's look read as it first shows. Prints the counts; on
 // stderr the time of the models and of the first screen, and the slowest search keystroke (TEXT typed one key
 // at a time over the root's files), for the filter alone and for the screen state.
 int browse(const QStringList &args)
@@ -44,13 +44,22 @@ int browse(const QStringList &args)
     LibraryListModel *list = state.libraryRows();
     const qint64 built = clock.nsecsElapsed();
 
-    // A large window's grid with the view's cache beyond it: the cards a user meets first.
-    constexpr int FirstScreenCards = 60;
+    // A large window's grid with the view's cache beyond it: the entries a user meets first, and the first
+    // quiz cards (what a search's first letter shows when folders and projects come first).
+    constexpr int FirstScreenRows = 60;
     const QList<int> roles = grid->roleNames().keys();
-    const int shown = std::min(FirstScreenCards, grid->rowCount());
+    QList<int> shown;
+    int quizCards = 0;
+    for (int row = 0; row < grid->rowCount() && quizCards < FirstScreenRows; ++row) {
+        const auto kind = grid->rows().at(row).kind;
+        const bool quizCard = kind == LibraryListModel::Kind::file || kind == LibraryListModel::Kind::pinnedFile;
+        if (row < FirstScreenRows || quizCard)
+            shown.append(row);
+        quizCards += quizCard ? 1 : 0;
+    }
     qint64 filled = 0;
     clock.restart();
-    for (int row = 0; row < shown; ++row)
+    for (const int row : std::as_const(shown))
         for (const int role : roles)
             filled += grid->data(grid->index(row), role).isValid() ? 1 : 0;
     const qint64 firstScreen = clock.nsecsElapsed();
@@ -69,16 +78,17 @@ int browse(const QStringList &args)
         state.setLibrarySearchText(search.left(typed));
         slowestScreenKey = std::max(slowestScreenKey, clock.nsecsElapsed());
     }
-    put(QStringLiteral("files: %1\nfolders: %2\ngrid model rows: %3\nlist model rows: %4\ncards read: %5\n"
-                       "values read: %6\n")
+    put(QStringLiteral("files: %1\nfolders: %2\ngrid model rows: %3\nlist model rows: %4\nrows read: %5\n"
+                       "quiz cards read: %6\nvalues read: %7\n")
             .arg(files.size())
             .arg(model.library().folders().size())
             .arg(grid->rowCount())
             .arg(list->rowCount())
-            .arg(shown)
+            .arg(shown.size())
+            .arg(quizCards)
             .arg(filled));
     std::fflush(stdout);
-    std::fprintf(stderr, "screen models: %.1f ms, first screen of cards: %.2f ms\n"
+    std::fprintf(stderr, "screen models: %.1f ms, first screen and quiz cards: %.2f ms\n"
                          "slowest keystroke: filter %.2f ms, screen %.2f ms\n",
                  built / 1e6, firstScreen / 1e6, slowest / 1e6, slowestScreenKey / 1e6);
     return 0;
