@@ -70,9 +70,11 @@ private slots:
         QFETCH(QColor, colour);
         for (const bool dark : {false, true}) {
             const ThemeColors theme(dark);
+            // The theme's surfaces and the style's own window and dialog colours.
             const QList<QColor> surfaces{theme.pageBackground, theme.libraryBackground, theme.sectionBackground,
                                          theme.formSectionBackground, theme.groupBackground, theme.barBackground,
-                                         theme.background};
+                                         theme.background, QColor(dark ? 0x303030 : 0xfafafa),
+                                         QColor(dark ? 0x424242 : 0xffffff)};
             QList<std::pair<QColor, QColor>> asGiven;
             for (const QColor &surface : surfaces)
                 asGiven.append({colour, surface});
@@ -97,7 +99,8 @@ private slots:
         }
     }
 
-    // The status colours read as text on every surface of their theme, and white reads on every answer tile.
+    // The status colours and the secondary label read as text on every surface of their theme, and white reads on
+    // every answer tile.
     void statusColoursRead_data()
     {
         QTest::addColumn<QColor>("text");
@@ -112,6 +115,10 @@ private slots:
             QTest::addRow("%s incorrect", themeName) << theme.incorrect << surfaces;
             QTest::addRow("%s warning", themeName) << theme.warning << surfaces;
             QTest::addRow("%s error", themeName) << theme.error << surfaces;
+            // Also on the style's own window and dialog colours, where hints and placeholders show too.
+            QTest::addRow("%s secondary label", themeName)
+                << theme.secondaryLabel
+                << surfaces + QList<QColor>{dark ? QColor(0x303030) : QColor(0xfafafa), dark ? QColor(0x424242) : QColor(Qt::white)};
         }
         QList<QColor> tiles;
         for (const char *tile : {"tileRed", "tileBlue", "tileOrange", "tileGreen"})

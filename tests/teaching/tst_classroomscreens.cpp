@@ -930,11 +930,12 @@ private slots:
         const auto tileOpacities = [&] {
             QStringList shown;
             for (QQuickItem *tile : shownNamed(teacher.screen.window->contentItem(), QStringLiteral("answerTile")))
-                shown << tile->property("display").toString() + QLatin1Char(' ') + QString::number(tile->opacity());
+                shown << tile->property("display").toString() + QLatin1Char(' ')
+                             + QString::number(tile->property("color").value<QColor>().alphaF(), 'f', 2);
             shown.sort();
             return shown;
         };
-        QTRY_COMPARE(tileOpacities(), (QStringList{"2 1", "3 0.25", "4 1", "5 0.25"}));
+        QTRY_COMPARE(tileOpacities(), (QStringList{"2 1.00", "3 0.25", "4 1.00", "5 0.25"}));
 
         QTRY_VERIFY(shownText(ann.screen.visibleItem(QStringLiteral("revealVerdict"))).startsWith(QStringLiteral("Correct! +")));
         QCOMPARE(shownText(ann.screen.visibleItem(QStringLiteral("revealAnswer"))), QStringLiteral("Answer: 2 / 4"));

@@ -7,6 +7,7 @@ import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Lumoret.Core
 import Lumoret.Analytics
+import Lumoret.Platform
 
 // The service's A/B and usage report: asks for the report key while none is kept, then lists the report.
 Pane {
@@ -113,7 +114,7 @@ Pane {
                 Layout.alignment: Qt.AlignHCenter
                 symbol: "chart.xyaxis.line"
                 size: 56
-                opacity: 0.45
+                color: AppTheme.colors(Material.theme === Material.Dark).secondaryLabel
             }
             Label {
                 Layout.fillWidth: true
@@ -166,6 +167,7 @@ Pane {
                     objectName: "reportKeyField"
                     Layout.fillWidth: true
                     placeholderText: qsTr("Report key")
+                    placeholderTextColor: AppTheme.colors(Material.theme === Material.Dark).secondaryLabel
                     echoMode: TextInput.Password
                     inputMethodHints: Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText | Qt.ImhSensitiveData
                 }
@@ -262,7 +264,7 @@ Pane {
                         Label {
                             Layout.rightMargin: 16
                             text: row.value
-                            opacity: 0.6
+                            color: AppTheme.colors(Material.theme === Material.Dark).secondaryLabel
                         }
                     }
                 }
@@ -304,7 +306,7 @@ Pane {
                         topPadding: 6
                         bottomPadding: 6
                         text: row.label
-                        opacity: 0.6
+                        color: AppTheme.colors(Material.theme === Material.Dark).secondaryLabel
                     }
                 }
                 Component {
@@ -373,7 +375,7 @@ Pane {
                         textFormat: Text.PlainText
                         wrapMode: Text.Wrap
                         font.pixelSize: 12
-                        opacity: 0.6
+                        color: AppTheme.colors(Material.theme === Material.Dark).secondaryLabel
                     }
                 }
                 Component {

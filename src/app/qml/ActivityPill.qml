@@ -4,6 +4,7 @@ import QtQuick.Controls.Material
 import QtQuick.Layouts
 import QtQuick.Shapes
 import Lumoret
+import Lumoret.Platform
 
 // The floating capsule at the top of a quiz window that shows the current background activity (a quiz
 // being sent to a nearby device). Nothing at all is drawn while no activity runs.
@@ -100,7 +101,7 @@ Item {
                 visible: ActivityStatus.hasProgress
                 text: ActivityStatus.percent + "%"
                 font.pixelSize: 14
-                opacity: 0.6
+                color: AppTheme.colors(Material.theme === Material.Dark).secondaryLabel
             }
         }
     }

@@ -8,6 +8,7 @@ import QtQuick.Layouts
 import Lumoret
 import Lumoret.Core
 import Lumoret.Teaching
+import Lumoret.Platform
 
 // The Classroom section: pick one quiz and host a live class with it over the whole window.
 Page {
@@ -29,7 +30,7 @@ Page {
             Layout.alignment: Qt.AlignHCenter
             symbol: "person.3.fill"
             size: 56
-            opacity: 0.45
+            color: AppTheme.colors(Material.theme === Material.Dark).secondaryLabel
         }
         Label {
             Layout.alignment: Qt.AlignHCenter

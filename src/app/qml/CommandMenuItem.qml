@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
+import Lumoret.Platform
 
 // A menu item that shows its command's shortcut on the right. The shortcut itself is registered once,
 // application-wide, so it works in every window.
@@ -22,7 +23,7 @@ MenuItem {
             visible: item.shortcutText.length > 0
             text: item.shortcutText
             font.pixelSize: item.font.pixelSize - 1
-            opacity: 0.55
+            color: AppTheme.colors(Material.theme === Material.Dark).secondaryLabel
         }
     }
 }

@@ -175,7 +175,7 @@ Page {
                     Layout.alignment: Qt.AlignHCenter
                     symbol: "clock.arrow.circlepath"
                     size: 56
-                    opacity: 0.45
+                    color: AppTheme.colors(Material.theme === Material.Dark).secondaryLabel
                 }
                 Label {
                     Layout.alignment: Qt.AlignHCenter
@@ -188,7 +188,7 @@ Page {
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.Wrap
                     text: qsTr("Quizzes you open will show up here.")
-                    opacity: 0.6
+                    color: AppTheme.colors(Material.theme === Material.Dark).secondaryLabel
                 }
             }
 
@@ -292,7 +292,7 @@ Page {
                                 Layout.fillWidth: true
                                 text: pane.clockTick >= 0 ? MacRecentQuizzes.relativeDateText(row.modelData.date) : ""
                                 font.pixelSize: 12
-                                opacity: 0.6
+                                color: AppTheme.colors(Material.theme === Material.Dark).secondaryLabel
                                 elide: Text.ElideRight
                             }
                         }
@@ -335,7 +335,7 @@ Page {
             textFormat: Text.PlainText
             text: qsTr("Library: %1").arg(LibraryFolder.root)
             font.pixelSize: 12
-            opacity: 0.55
+            color: AppTheme.colors(Material.theme === Material.Dark).secondaryLabel
             elide: Text.ElideMiddle
         }
     }

@@ -39,7 +39,7 @@ Page {
         font.weight: Font.DemiBold
         font.capitalization: Font.AllUppercase
         font.letterSpacing: 0.6
-        color: Material.secondaryTextColor
+        color: AppTheme.colors(Material.theme === Material.Dark).secondaryLabel
     }
 
     component IconButton: Button {
@@ -173,7 +173,7 @@ Page {
                 Layout.leftMargin: 4
                 wrapMode: Text.Wrap
                 font.pixelSize: 12
-                color: Material.secondaryTextColor
+                color: AppTheme.colors(Material.theme === Material.Dark).secondaryLabel
             }
 
             SectionHeader { text: qsTr("Quizzes") }
@@ -327,7 +327,7 @@ Page {
                                         text: row.subtitle
                                         textFormat: Text.PlainText
                                         font.pixelSize: 12
-                                        color: Material.secondaryTextColor
+                                        color: AppTheme.colors(Material.theme === Material.Dark).secondaryLabel
                                         elide: Text.ElideRight
                                         Layout.fillWidth: true
                                     }
@@ -456,7 +456,7 @@ Page {
                 Layout.topMargin: 8
                 Layout.leftMargin: 4
                 wrapMode: Text.Wrap
-                color: Material.hintTextColor
+                color: AppTheme.colors(Material.theme === Material.Dark).secondaryLabel
             }
         }
     }

@@ -135,7 +135,7 @@ Dialog {
         text: alert.message
         wrapMode: Text.Wrap
         textFormat: Text.PlainText
-        color: alert.Material.secondaryTextColor
+        color: AppTheme.colors(alert.Material.theme === Material.Dark).secondaryLabel
         focus: true
         Keys.onReturnPressed: alert.pressDefault()
         Keys.onEnterPressed: alert.pressDefault()

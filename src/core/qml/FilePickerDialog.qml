@@ -180,6 +180,7 @@ Dialog {
                 objectName: "filePickerPathField"
                 Layout.fillWidth: true
                 placeholderText: qsTr("Go to folder or file")
+                placeholderTextColor: AppTheme.colors(Material.theme === Material.Dark).secondaryLabel
                 Accessible.name: qsTr("Path")
                 selectByMouse: true
                 Keys.onReturnPressed: panel.goToTyped()
@@ -261,7 +262,7 @@ Dialog {
             anchors.centerIn: parent
             visible: files.count === 0
             text: qsTr("No files here")
-            opacity: 0.6
+            color: AppTheme.colors(Material.theme === Material.Dark).secondaryLabel
         }
     }
 

@@ -137,7 +137,7 @@ Dialog {
                 text: qsTr("Folders")
                 font.pixelSize: 13
                 font.capitalization: Font.AllUppercase
-                opacity: 0.6
+                color: AppTheme.colors(Material.theme === Material.Dark).secondaryLabel
             }
         }
 
@@ -199,7 +199,7 @@ Dialog {
                     text: "\ue5cc" // chevron.right
                     font.family: "Material Icons"
                     font.pixelSize: 20
-                    opacity: 0.4
+                    color: AppTheme.colors(Material.theme === Material.Dark).secondaryLabel
                 }
             }
         }

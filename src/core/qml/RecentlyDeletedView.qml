@@ -63,7 +63,7 @@ Dialog {
                 text: "\ue92e" // trash
                 font.family: "Material Icons"
                 font.pixelSize: 56
-                opacity: 0.45
+                color: AppTheme.colors(Material.theme === Material.Dark).secondaryLabel
             }
             Label {
                 Layout.fillWidth: true
@@ -200,7 +200,7 @@ Dialog {
                                 objectName: "binRowDays"
                                 text: row.daysLeftText
                                 font.pixelSize: 12
-                                opacity: 0.6
+                                color: AppTheme.colors(Material.theme === Material.Dark).secondaryLabel
                             }
                         }
                         AccentButton {

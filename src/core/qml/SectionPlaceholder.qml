@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
+import Lumoret.Platform
 
 // Holds the place of a screen another part of the application provides: its title and symbol, and a
 // "Done" button when it is shown as a cover.
@@ -29,7 +30,7 @@ Pane {
             Layout.alignment: Qt.AlignHCenter
             symbol: placeholder.symbol
             size: 56
-            opacity: 0.45
+            color: AppTheme.colors(Material.theme === Material.Dark).secondaryLabel
         }
         Label {
             Layout.alignment: Qt.AlignHCenter

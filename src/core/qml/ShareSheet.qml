@@ -38,7 +38,7 @@ FittedMenu {
             font: itemName.font
             elide: Text.ElideMiddle
             verticalAlignment: Text.AlignVCenter
-            color: itemName.Material.hintTextColor
+            color: AppTheme.colors(itemName.Material.theme === Material.Dark).secondaryLabel
         }
     }
     MenuSeparator {

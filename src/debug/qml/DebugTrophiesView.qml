@@ -6,6 +6,7 @@ import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Lumoret.Core
 import Lumoret.Debug
+import Lumoret.Platform
 
 // "Debug Trophies": sets the ledger's points (typed, or in steps of 100) and forces trophies on or
 // off, or back to following the points.
@@ -65,6 +66,7 @@ Page {
                 TextField {
                     objectName: "pointsField"
                     placeholderText: "Points"
+                    placeholderTextColor: AppTheme.colors(Material.theme === Material.Dark).secondaryLabel
                     text: ledger.pointsText
                     inputMethodHints: Qt.ImhFormattedNumbersOnly
                     onTextEdited: ledger.pointsText = text
@@ -130,7 +132,7 @@ Page {
                 Label {
                     text: "Removes manual toggles so trophies go back to being based on points only."
                     font.pixelSize: 12
-                    opacity: 0.6
+                    color: AppTheme.colors(Material.theme === Material.Dark).secondaryLabel
                     wrapMode: Text.WordWrap
                     Layout.fillWidth: true
                     Layout.leftMargin: 14

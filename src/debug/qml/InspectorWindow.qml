@@ -36,12 +36,13 @@ ApplicationWindow {
             TextField {
                 Layout.preferredWidth: 280
                 placeholderText: qsTr("Filter by class or name")
+                placeholderTextColor: AppTheme.colors(Material.theme === Material.Dark).secondaryLabel
                 onTextEdited: { window.picked = -1; inspector.filter = text }
             }
             Label {
                 objectName: "objectCount"
                 text: inspector.countText
-                opacity: 0.6
+                color: AppTheme.colors(Material.theme === Material.Dark).secondaryLabel
             }
             Item { Layout.fillWidth: true }
             Button {
@@ -96,7 +97,7 @@ ApplicationWindow {
                 anchors.centerIn: parent
                 visible: window.picked < 0
                 text: qsTr("Pick an object to see its properties.")
-                opacity: 0.5
+                color: AppTheme.colors(Material.theme === Material.Dark).secondaryLabel
             }
         }
     }

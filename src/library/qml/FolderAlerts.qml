@@ -67,6 +67,7 @@ Item {
                 objectName: "folderNameField"
                 Layout.fillWidth: true
                 placeholderText: qsTr("Folder Name")
+                placeholderTextColor: AppTheme.colors(Material.theme === Material.Dark).secondaryLabel
                 selectByMouse: true
                 onTextEdited: alert.folderNameEdited()
                 onAccepted: alert.submitted()

@@ -31,7 +31,7 @@ Item {
             Layout.alignment: Qt.AlignHCenter
             symbol: "face.smiling"
             size: 60
-            opacity: 0.6
+            color: AppTheme.colors(Material.theme === Material.Dark).secondaryLabel
         }
         Label {
             Layout.alignment: Qt.AlignHCenter
@@ -45,7 +45,7 @@ Item {
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
             font.pixelSize: 18
-            opacity: 0.6
+            color: AppTheme.colors(Material.theme === Material.Dark).secondaryLabel
         }
     }
 
@@ -108,7 +108,8 @@ Item {
                             anchors.centerIn: parent
                             symbol: cell.model.symbolName
                             size: 40
-                            color: "white"
+                            // Black or white by the tile's colours where the symbol sits, half way along.
+                            color: AppTheme.textOn(Qt.tint(cell.fill[0], Qt.alpha(cell.fill[1], 0.5)))
                         }
                     }
                     Label {

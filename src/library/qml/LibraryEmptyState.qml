@@ -1,8 +1,10 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Lumoret.Core
 import Lumoret.Library
+import Lumoret.Platform
 
 // "Library is Empty" or "No Results", as LibraryContent chooses them.
 Item {
@@ -27,7 +29,7 @@ Item {
             Layout.alignment: Qt.AlignHCenter
             symbol: state.noResults ? "magnifyingglass" : "folder"
             size: 40
-            opacity: 0.6
+            color: AppTheme.colors(Material.theme === Material.Dark).secondaryLabel
         }
         Label {
             objectName: "emptyStateTitle"
@@ -44,7 +46,7 @@ Item {
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
             font.pixelSize: 15
-            opacity: 0.6
+            color: AppTheme.colors(Material.theme === Material.Dark).secondaryLabel
         }
         RowLayout {
             Layout.alignment: Qt.AlignHCenter

@@ -164,7 +164,7 @@ ListView {
                 textFormat: Text.PlainText
                 font.pixelSize: 13
                 font.weight: Font.DemiBold
-                opacity: 0.55
+                color: AppTheme.colors(Material.theme === Material.Dark).secondaryLabel
                 topPadding: 14
                 bottomPadding: 4
                 leftPadding: 4

@@ -52,7 +52,8 @@ ItemDelegate {
                 anchors.centerIn: parent
                 symbol: row.symbol
                 size: row.circle ? 12 : row.tileSize * 0.5
-                color: row.filled ? "white" : AppTheme.readableTint(row.tint, row.Material.theme === Material.Dark)
+                color: row.filled ? AppTheme.textOn(Qt.tint(row.tint, Qt.alpha(row.secondTint, 0.5)))
+                                  : AppTheme.readableTint(row.tint, row.Material.theme === Material.Dark)
             }
             SymbolIcon {
                 objectName: "rowPin"
@@ -61,7 +62,7 @@ ItemDelegate {
                 anchors.right: parent.right
                 symbol: "pin.fill"
                 size: 10
-                color: "white"
+                color: AppTheme.textOn(row.filled ? row.tint : row.Material.background)
             }
         }
         ColumnLayout {
@@ -83,7 +84,7 @@ ItemDelegate {
                 text: row.subtitle
                 textFormat: Text.PlainText
                 font.pixelSize: 12
-                opacity: 0.6
+                color: AppTheme.colors(row.Material.theme === Material.Dark).secondaryLabel
                 elide: Text.ElideRight
             }
             TagChipRow { tags: row.tags }
@@ -103,7 +104,7 @@ ItemDelegate {
             visible: row.chevron
             symbol: "chevron.right"
             size: 20
-            opacity: 0.4
+            color: AppTheme.colors(row.Material.theme === Material.Dark).secondaryLabel
         }
     }
 }

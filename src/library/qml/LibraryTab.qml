@@ -130,6 +130,7 @@ Page {
                                                               Math.ceil(placeholderMetrics.advanceWidth) + leftPadding + rightPadding))
                 Layout.minimumWidth: library.compactToolbar ? 56 : 80
                 placeholderText: qsTr("Search Library")
+                placeholderTextColor: AppTheme.colors(Material.theme === Material.Dark).secondaryLabel
                 TextMetrics {
                     id: placeholderMetrics
                     font: search.font
@@ -145,7 +146,7 @@ Page {
                     anchors.verticalCenter: parent.verticalCenter
                     symbol: "magnifyingglass"
                     size: 18
-                    opacity: 0.5
+                    color: AppTheme.colors(Material.theme === Material.Dark).secondaryLabel
                 }
             }
 

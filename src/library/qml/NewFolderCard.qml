@@ -5,6 +5,7 @@ import QtQuick.Layouts
 import QtQuick.Shapes
 import Lumoret.Core
 import Lumoret.Library
+import Lumoret.Platform
 
 // The grid's "New Folder" card: a dashed outline (glass needs a newer system); a click starts the
 // "New Folder" alert with an empty name.
@@ -65,13 +66,13 @@ AbstractButton {
         SymbolIcon {
             symbol: "folder.badge.plus"
             size: 16
-            color: card.Material.secondaryTextColor
+            color: AppTheme.colors(card.Material.theme === Material.Dark).secondaryLabel
         }
         Label {
             objectName: "cardTitle"
             text: card.text
             font.pixelSize: 14
-            color: card.Material.secondaryTextColor
+            color: AppTheme.colors(card.Material.theme === Material.Dark).secondaryLabel
             maximumLineCount: 1
             // A narrow card takes a smaller size before the title is cut.
             Layout.maximumWidth: Math.max(0, card.availableWidth - 16 - 6)

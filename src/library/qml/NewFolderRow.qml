@@ -4,6 +4,7 @@ import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Lumoret.Core
 import Lumoret.Library
+import Lumoret.Platform
 
 // The list's "New Folder" row, first in the folder section: starts the New Folder alert.
 ItemDelegate {
@@ -24,12 +25,12 @@ ItemDelegate {
             Layout.preferredWidth: 20
             symbol: "folder.badge.plus"
             size: 16
-            color: row.Material.secondaryTextColor
+            color: AppTheme.colors(row.Material.theme === Material.Dark).secondaryLabel
         }
         Label {
             text: row.text
             font.pixelSize: 14
-            color: row.Material.secondaryTextColor
+            color: AppTheme.colors(row.Material.theme === Material.Dark).secondaryLabel
             Layout.fillWidth: true
         }
     }

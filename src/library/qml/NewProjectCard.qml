@@ -5,6 +5,7 @@ import QtQuick.Layouts
 import QtQuick.Shapes
 import Lumoret.Core
 import Lumoret.Library
+import Lumoret.Platform
 
 // The grid's first project card: a dashed tile that opens the "New Project" alert.
 ItemDelegate {
@@ -59,7 +60,7 @@ ItemDelegate {
                 anchors.centerIn: parent
                 symbol: "plus"
                 size: 24
-                color: card.Material.secondaryTextColor
+                color: AppTheme.colors(card.Material.theme === Material.Dark).secondaryLabel
             }
         }
         ColumnLayout {
@@ -71,7 +72,7 @@ ItemDelegate {
                 horizontalAlignment: Text.AlignHCenter
                 elide: Text.ElideRight
                 font.pixelSize: 14
-                color: card.Material.secondaryTextColor
+                color: AppTheme.colors(card.Material.theme === Material.Dark).secondaryLabel
             }
             // As high as a project card's item count, so the cards of a row line up.
             Label {

@@ -4,6 +4,7 @@ import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Lumoret.Core
 import Lumoret.Library
+import Lumoret.Platform
 
 // The first row of the list's "Projects" section: opens the "New Project" alert.
 ItemDelegate {
@@ -32,12 +33,12 @@ ItemDelegate {
             Layout.preferredWidth: 20
             symbol: "plus.square.dashed"
             size: 18
-            color: row.Material.secondaryTextColor
+            color: AppTheme.colors(row.Material.theme === Material.Dark).secondaryLabel
         }
         Label {
             Layout.fillWidth: true
             text: qsTr("New Project")
-            color: row.Material.secondaryTextColor
+            color: AppTheme.colors(row.Material.theme === Material.Dark).secondaryLabel
         }
     }
 }

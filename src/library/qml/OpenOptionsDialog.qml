@@ -6,6 +6,7 @@ import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Lumoret.Library
 import Lumoret.Core
+import Lumoret.Platform
 
 // What a tap on a library file offers: open it in quiz, study or voice, its answer key, hosting it,
 // sending it nearby. The entries and their conditions come from `options`; a choice closes the dialog
@@ -70,7 +71,7 @@ Dialog {
         padding: 16
         bottomPadding: 4
         font.pixelSize: 13
-        color: dialog.Material.secondaryTextColor
+        color: AppTheme.colors(dialog.Material.theme === Material.Dark).secondaryLabel
     }
 
     contentItem: ColumnLayout {

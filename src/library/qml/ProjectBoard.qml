@@ -111,7 +111,7 @@ Page {
     component SectionTitle: Label {
         font.pixelSize: 17
         font.weight: Font.DemiBold
-        color: Material.secondaryTextColor
+        color: AppTheme.colors(Material.theme === Material.Dark).secondaryLabel
     }
 
     component DeleteEntry: MenuItem {
@@ -144,7 +144,7 @@ Page {
                     Layout.alignment: Qt.AlignHCenter
                     symbol: "square.stack.3d.up"
                     size: 50
-                    color: board.Material.secondaryTextColor
+                    color: AppTheme.colors(board.Material.theme === Material.Dark).secondaryLabel
                 }
                 Label {
                     Layout.fillWidth: true
@@ -158,7 +158,7 @@ Page {
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.Wrap
                     text: qsTr("Add a quiz, a file or image, or a link using the + button above.")
-                    color: board.Material.secondaryTextColor
+                    color: AppTheme.colors(board.Material.theme === Material.Dark).secondaryLabel
                 }
             }
 
@@ -297,7 +297,7 @@ Page {
                 text: boardModel.shareText
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
-                color: sharedText.Material.hintTextColor
+                color: AppTheme.colors(sharedText.Material.theme === Material.Dark).secondaryLabel
                 verticalAlignment: Text.AlignVCenter
             }
         }

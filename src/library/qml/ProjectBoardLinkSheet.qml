@@ -4,6 +4,7 @@ import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Lumoret.Core
 import Lumoret.Library
+import Lumoret.Platform
 
 // The Add Link form: a title and an address, handed back through added(); the address is kept as typed.
 Dialog {
@@ -60,6 +61,7 @@ Dialog {
             objectName: "linkTitleField"
             Layout.fillWidth: true
             placeholderText: qsTr("Title")
+            placeholderTextColor: AppTheme.colors(Material.theme === Material.Dark).secondaryLabel
             selectByMouse: true
             onAccepted: urlField.forceActiveFocus()
         }
@@ -68,6 +70,7 @@ Dialog {
             objectName: "linkUrlField"
             Layout.fillWidth: true
             placeholderText: qsTr("https://...")
+            placeholderTextColor: AppTheme.colors(Material.theme === Material.Dark).secondaryLabel
             selectByMouse: true
             inputMethodHints: Qt.ImhUrlCharactersOnly | Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText
             onAccepted: sheet.add()

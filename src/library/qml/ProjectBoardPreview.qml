@@ -4,6 +4,7 @@ import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Lumoret.Core
 import Lumoret.Library
+import Lumoret.Platform
 
 // The preview of one board file, shown inside the application: a picture, the start of a text file, or
 // the file's name. Nothing here starts another program unless the user presses
@@ -81,7 +82,7 @@ Dialog {
                 Layout.alignment: Qt.AlignHCenter
                 symbol: sheet.board.preview.symbol
                 size: 56
-                color: sheet.Material.secondaryTextColor
+                color: AppTheme.colors(sheet.Material.theme === Material.Dark).secondaryLabel
             }
             Label {
                 Layout.fillWidth: true
@@ -97,7 +98,7 @@ Dialog {
                 text: qsTr("No preview available.")
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
-                color: sheet.Material.secondaryTextColor
+                color: AppTheme.colors(sheet.Material.theme === Material.Dark).secondaryLabel
             }
         }
     }
@@ -110,7 +111,7 @@ Dialog {
             visible: sheet.board.preview.truncated && sheet.board.preview.showsText
             text: qsTr("Only the beginning of this file is shown.")
             horizontalAlignment: Text.AlignHCenter
-            color: sheet.Material.secondaryTextColor
+            color: AppTheme.colors(sheet.Material.theme === Material.Dark).secondaryLabel
             font.pixelSize: 12
         }
         Button {

@@ -82,7 +82,7 @@ Dialog {
             wrapMode: Text.Wrap
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
-            color: sheet.Material.secondaryTextColor
+            color: AppTheme.colors(sheet.Material.theme === Material.Dark).secondaryLabel
         }
     }
 }

@@ -4,6 +4,7 @@ import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Lumoret.Core
 import Lumoret.Library
+import Lumoret.Platform
 
 // A project's card in the library grid, a delegate of ProjectListModel: its coloured tile with its
 // symbol, its name and how many items it holds. A tap opens the board; a right click or a long press
@@ -102,7 +103,7 @@ Item {
                 horizontalAlignment: Text.AlignHCenter
                 font.family: card.fontFamily
                 font.pixelSize: 11
-                color: card.Material.secondaryTextColor
+                color: AppTheme.colors(card.Material.theme === Material.Dark).secondaryLabel
             }
         }
     }

@@ -8,6 +8,7 @@ import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Lumoret.Core
 import Lumoret.Library
+import Lumoret.Platform
 
 // A project's row in the library list, a delegate of ProjectListModel: its tile, name and item count and
 // a chevron. A tap opens the board; the menu button, a right click or a long press shows the project menu;
@@ -110,7 +111,7 @@ SwipeDelegate {
                 Layout.fillWidth: true
                 text: row.itemCountText
                 font.pixelSize: 12
-                color: row.Material.secondaryTextColor
+                color: AppTheme.colors(row.Material.theme === Material.Dark).secondaryLabel
             }
         }
         ToolButton {
@@ -123,7 +124,7 @@ SwipeDelegate {
         SymbolIcon {
             symbol: "chevron.right"
             size: 20
-            opacity: 0.4
+            color: AppTheme.colors(Material.theme === Material.Dark).secondaryLabel
         }
     }
 }

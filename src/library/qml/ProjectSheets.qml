@@ -52,6 +52,7 @@ Item {
                     objectName: "projectNameField"
                     Layout.fillWidth: true
                     placeholderText: qsTr("Project Name")
+                    placeholderTextColor: AppTheme.colors(Material.theme === Material.Dark).secondaryLabel
                     selectByMouse: true
                     text: nameAlert.model ? nameAlert.model.name : ""
                     onTextEdited: if (nameAlert.model) nameAlert.model.name = text

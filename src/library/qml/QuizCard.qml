@@ -4,6 +4,7 @@
 import QtQuick
 import QtQuick.Controls.Material
 import Lumoret.Core
+import Lumoret.Platform
 
 // A quiz file's card in the library grid: a tile in its two colours with its symbol and pin mark, then
 // its name, extension and tag chips. Plain items only (texts rather than labels, one mouse area, the chips
@@ -66,7 +67,8 @@ Item {
             text: Symbols.glyph(card.symbolName)
             font.family: "Material Icons"
             font.pixelSize: 26
-            color: "white"
+            // Black or white by the tile's colours where the symbol sits, half way down its gradient.
+            color: AppTheme.textOn(Qt.tint(card.firstColor, Qt.alpha(card.secondColor, 0.5)))
             verticalAlignment: Text.AlignVCenter
             horizontalAlignment: Text.AlignHCenter
         }
@@ -79,7 +81,7 @@ Item {
                 objectName: "cardPin"
                 symbol: "pin.fill"
                 size: 12
-                color: "white"
+                color: AppTheme.textOn(card.firstColor)
             }
         }
     }
@@ -110,8 +112,7 @@ Item {
         horizontalAlignment: Text.AlignHCenter
         font.family: card.fontFamily
         font.pixelSize: 10
-        color: card.Material.foreground
-        opacity: 0.6
+        color: AppTheme.colors(card.Material.theme === Material.Dark).secondaryLabel
         elide: Text.ElideRight
     }
     Loader {

@@ -59,6 +59,7 @@ Dialog {
                 Layout.fillWidth: true
                 Layout.margins: 12
                 placeholderText: qsTr("Search quizzes")
+                placeholderTextColor: AppTheme.colors(Material.theme === Material.Dark).secondaryLabel
                 text: page.samples.searchText
                 onTextEdited: page.samples.searchText = text
             }

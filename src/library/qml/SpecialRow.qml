@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Lumoret.Core
+import Lumoret.Platform
 
 // The list row of an action or a place: a 60 by 60 tile with the symbol, the title over an optional
 // subtitle, and a chevron. The whole row takes the click.
@@ -62,14 +63,14 @@ ItemDelegate {
                 text: row.subtitle
                 textFormat: Text.PlainText
                 font.pixelSize: 12
-                color: row.Material.secondaryTextColor
+                color: AppTheme.colors(row.Material.theme === Material.Dark).secondaryLabel
                 elide: Text.ElideRight
             }
         }
         SymbolIcon {
             symbol: "chevron.right"
             size: 20
-            opacity: 0.35
+            color: AppTheme.colors(row.Material.theme === Material.Dark).secondaryLabel
         }
     }
 }

@@ -2,6 +2,8 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
+import Lumoret.Platform
 
 // A card's or row's tags: at most maxVisible chips, then "+N" for the rest. Without tags it draws nothing
 // and takes no space. The tags are the library model's own role (name and colour of each), built once
@@ -62,7 +64,7 @@ Row {
         visible: row.hiddenCount > 0
         text: "+" + row.hiddenCount
         font.pixelSize: 11
-        opacity: 0.6
+        color: AppTheme.colors(Material.theme === Material.Dark).secondaryLabel
 
         // Digits share one width in the fonts the style uses.
         TextMetrics { id: plusMetrics; font: overflow.font; text: "+" }

@@ -166,6 +166,7 @@ Dialog {
                     objectName: "newTagField"
                     Layout.fillWidth: true
                     placeholderText: qsTr("Tag name")
+                    placeholderTextColor: AppTheme.colors(Material.theme === Material.Dark).secondaryLabel
                     text: page.manager.newTagName
                     onTextEdited: page.manager.newTagName = text
                     // Return adds, as "Add" does; the field then empties for the next name.
@@ -202,6 +203,7 @@ Dialog {
                     objectName: "renameTagField"
                     width: parent.width
                     placeholderText: qsTr("Tag name")
+                    placeholderTextColor: AppTheme.colors(Material.theme === Material.Dark).secondaryLabel
                     text: page.manager.renameText
                     onTextEdited: page.manager.renameText = text
                 }

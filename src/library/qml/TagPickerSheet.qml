@@ -156,6 +156,7 @@ Dialog {
                     objectName: "newTagField"
                     Layout.fillWidth: true
                     placeholderText: qsTr("Tag name")
+                    placeholderTextColor: AppTheme.colors(Material.theme === Material.Dark).secondaryLabel
                     text: page.picker.newTagName
                     focus: true
                     onTextEdited: page.picker.newTagName = text

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
+import Lumoret.Platform
 
 // "Create a Quiz" with its subtitle.
 ColumnLayout {
@@ -19,7 +20,7 @@ ColumnLayout {
         Layout.fillWidth: true
         horizontalAlignment: Text.AlignHCenter
         text: qsTr("Choose how you want to make your quiz.")
-        color: header.Material.secondaryTextColor
+        color: AppTheme.colors(header.Material.theme === Material.Dark).secondaryLabel
         font.pixelSize: 15
     }
 }

@@ -33,7 +33,7 @@ Page {
         Layout.leftMargin: 16
         font.pixelSize: 12
         font.capitalization: Font.AllUppercase
-        color: view.Material.secondaryTextColor
+        color: AppTheme.colors(view.Material.theme === Material.Dark).secondaryLabel
     }
 
     component SectionCard: Pane {
@@ -46,6 +46,7 @@ Page {
     component FormField: TextField {
         Layout.fillWidth: true
         selectByMouse: true
+        placeholderTextColor: AppTheme.colors(Material.theme === Material.Dark).secondaryLabel
     }
 
     header: ToolBar {
@@ -164,7 +165,7 @@ Page {
                     Label {
                         visible: view.maker.questionKeys.length === 0
                         text: qsTr("No questions yet.")
-                        color: view.Material.secondaryTextColor
+                        color: AppTheme.colors(view.Material.theme === Material.Dark).secondaryLabel
                     }
                     Repeater {
                         model: view.maker.questionKeys
@@ -217,7 +218,7 @@ Page {
                         text: view.maker.statusMessage
                         textFormat: Text.PlainText
                         wrapMode: Text.Wrap
-                        color: view.Material.secondaryTextColor
+                        color: AppTheme.colors(view.Material.theme === Material.Dark).secondaryLabel
                     }
                 }
             }

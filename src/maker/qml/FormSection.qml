@@ -23,7 +23,7 @@ ColumnLayout {
         font.weight: Font.DemiBold
         font.capitalization: Font.AllUppercase
         font.letterSpacing: 0.6
-        color: section.Material.secondaryTextColor
+        color: AppTheme.colors(section.Material.theme === Material.Dark).secondaryLabel
     }
 
     Rectangle {
@@ -51,6 +51,6 @@ ColumnLayout {
         Layout.rightMargin: 16
         wrapMode: Text.Wrap
         font.pixelSize: 12
-        color: section.Material.secondaryTextColor
+        color: AppTheme.colors(section.Material.theme === Material.Dark).secondaryLabel
     }
 }

@@ -25,7 +25,7 @@ GridLayout {
     Label {
         id: caption
         text: qsTr("Answer Type")
-        color: picker.Material.secondaryTextColor
+        color: AppTheme.colors(picker.Material.theme === Material.Dark).secondaryLabel
     }
 
     Rectangle {

@@ -19,7 +19,7 @@ ColumnLayout {
         text: field.placeholderText
         opacity: field.text !== "" ? 1 : 0
         font.pixelSize: 11
-        color: field.activeFocus ? AppTheme.readableTint(labeled.Material.accent, labeled.Material.theme === Material.Dark) : labeled.Material.secondaryTextColor
+        color: field.activeFocus ? AppTheme.readableTint(labeled.Material.accent, labeled.Material.theme === Material.Dark) : AppTheme.colors(labeled.Material.theme === Material.Dark).secondaryLabel
     }
 
     TextField {
@@ -27,6 +27,7 @@ ColumnLayout {
         Layout.fillWidth: true
         topPadding: 4
         selectByMouse: true
+        placeholderTextColor: AppTheme.colors(Material.theme === Material.Dark).secondaryLabel
         onTextEdited: labeled.edited(text)
     }
 }

@@ -33,7 +33,7 @@ ColumnLayout {
             text: section.mediaInfo
             textFormat: Text.PlainText
             font.pixelSize: 12
-            color: section.Material.secondaryTextColor
+            color: AppTheme.colors(section.Material.theme === Material.Dark).secondaryLabel
         }
         Item { Layout.fillWidth: true }
         Button {

@@ -117,7 +117,7 @@ Page {
                 text: view.assistant.unavailableText
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
-                color: view.Material.secondaryTextColor
+                color: AppTheme.colors(view.Material.theme === Material.Dark).secondaryLabel
             }
         }
 
@@ -146,7 +146,7 @@ Page {
                 text: view.assistant.hintText
                 wrapMode: Text.Wrap
                 font.pixelSize: 14
-                color: view.Material.secondaryTextColor
+                color: AppTheme.colors(view.Material.theme === Material.Dark).secondaryLabel
             }
 
             footer: Item {
@@ -236,7 +236,7 @@ Page {
                                 textFormat: Text.PlainText
                                 wrapMode: Text.Wrap
                                 font.pixelSize: 12
-                                color: view.Material.secondaryTextColor
+                                color: AppTheme.colors(view.Material.theme === Material.Dark).secondaryLabel
                             }
                         }
                     }
@@ -379,6 +379,7 @@ Page {
                             objectName: "inputField"
                             readonly property real lineHeight: fontMetrics.lineSpacing
                             placeholderText: view.assistant.placeholderText
+                            placeholderTextColor: AppTheme.colors(Material.theme === Material.Dark).secondaryLabel
                             text: view.assistant.input
                             onTextChanged: if (text !== view.assistant.input) view.assistant.input = text
                             textFormat: TextEdit.PlainText
@@ -474,7 +475,7 @@ Page {
                     wrapMode: Text.Wrap
                     horizontalAlignment: Text.AlignHCenter
                     font.pixelSize: 14
-                    color: view.Material.secondaryTextColor
+                    color: AppTheme.colors(view.Material.theme === Material.Dark).secondaryLabel
                 }
                 AccentButton {
                     objectName: "errorOkButton"

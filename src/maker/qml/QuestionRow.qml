@@ -6,6 +6,7 @@ import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Lumoret.Core
 import Lumoret.Maker
+import Lumoret.Platform
 
 // One question of the list: its summary, and in place below it (when expanded) its editor. Every
 // field writes straight into the editor's draft.
@@ -121,7 +122,7 @@ ColumnLayout {
                 symbol: "chevron.right"
                 size: 22
                 Layout.leftMargin: 10
-                color: summary.Material.secondaryTextColor
+                color: AppTheme.colors(summary.Material.theme === Material.Dark).secondaryLabel
                 rotation: questionRow.expanded ? 90 : 0
                 Behavior on rotation { NumberAnimation { duration: 120 } }
             }
@@ -149,7 +150,7 @@ ColumnLayout {
                         objectName: "rowKind"
                         text: questionRow.typeLabel
                         font.pixelSize: 12
-                        color: summary.Material.secondaryTextColor
+                        color: AppTheme.colors(summary.Material.theme === Material.Dark).secondaryLabel
                     }
                     Label {
                         objectName: "rowGroup"
@@ -157,14 +158,14 @@ ColumnLayout {
                         text: questionRow.groupCaption
                         textFormat: Text.PlainText
                         font.pixelSize: 12
-                        color: summary.Material.secondaryTextColor
+                        color: AppTheme.colors(summary.Material.theme === Material.Dark).secondaryLabel
                     }
                     SymbolIcon {
                         objectName: "rowClip"
                         visible: questionRow.mediaSymbol !== ""
                         symbol: questionRow.mediaSymbol
                         size: 14
-                        color: summary.Material.secondaryTextColor
+                        color: AppTheme.colors(summary.Material.theme === Material.Dark).secondaryLabel
                     }
                 }
             }
@@ -173,7 +174,7 @@ ColumnLayout {
                 id: menuButton
                 objectName: "rowMenuButton"
                 Layout.rightMargin: 4
-                contentItem: SymbolIcon { symbol: "ellipsis"; color: summary.Material.secondaryTextColor }
+                contentItem: SymbolIcon { symbol: "ellipsis"; color: AppTheme.colors(summary.Material.theme === Material.Dark).secondaryLabel }
                 onClicked: rowMenu.popup(menuButton, 0, menuButton.height)
                 FocusMark { outset: 0 }
                 ToolTip.visible: hovered

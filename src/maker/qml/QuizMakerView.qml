@@ -114,7 +114,7 @@ Page {
                         bottomPadding: 4
                         font.pixelSize: 12
                         font.weight: Font.DemiBold
-                        color: screen.Material.secondaryTextColor
+                        color: AppTheme.colors(screen.Material.theme === Material.Dark).secondaryLabel
                     }
 
                     MenuHeader { text: qsTr("Share") }
@@ -244,6 +244,7 @@ Page {
                     Layout.topMargin: 4
                     Layout.bottomMargin: 4
                     placeholderText: qsTr("Quiz Title")
+                    placeholderTextColor: AppTheme.colors(Material.theme === Material.Dark).secondaryLabel
                     text: screen.editor.quizTitle
                     selectByMouse: true
                     onTextEdited: screen.editor.quizTitle = text
@@ -264,7 +265,7 @@ Page {
                     text: qsTr("No questions yet. Click \"Add Question\" below to start.")
                     wrapMode: Text.Wrap
                     font.pixelSize: 14
-                    color: screen.Material.secondaryTextColor
+                    color: AppTheme.colors(screen.Material.theme === Material.Dark).secondaryLabel
                 }
 
                 Repeater {
@@ -322,7 +323,7 @@ Page {
                         objectName: "questionCountLabel"
                         text: screen.editor.questionCount
                         font.pixelSize: 15
-                        color: screen.Material.secondaryTextColor
+                        color: AppTheme.colors(screen.Material.theme === Material.Dark).secondaryLabel
                     }
                 }
             }

@@ -82,6 +82,7 @@ Dialog {
                     Layout.leftMargin: 16
                     Layout.rightMargin: 16
                     placeholderText: qsTr("Exam title")
+                    placeholderTextColor: AppTheme.colors(Material.theme === Material.Dark).secondaryLabel
                     text: scroller.form.title
                     onTextEdited: scroller.form.title = text
                     Component.onCompleted: forceActiveFocus()
@@ -204,7 +205,7 @@ Dialog {
         font.pixelSize: 13
         font.weight: Font.DemiBold
         font.capitalization: Font.AllUppercase
-        opacity: 0.6
+        color: AppTheme.colors(Material.theme === Material.Dark).secondaryLabel
     }
 
     // A mouse wheel turns the tumbler it is over (it would otherwise scroll the sheet).
@@ -223,7 +224,9 @@ Dialog {
         font.pixelSize: 18
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
-        opacity: 1.0 - Math.abs(Tumbler.displacement) / 2
+        // The numbers either side of the chosen one are quieter, yet still read.
+        color: Math.abs(Tumbler.displacement) < 0.5 ? Material.foreground
+                                                     : AppTheme.colors(Material.theme === Material.Dark).secondaryLabel
     }
 
     // Previous or next month, ringed when the keys are on it.
@@ -298,7 +301,7 @@ Dialog {
                 required property string shortName
                 text: shortName
                 font.pixelSize: 12
-                opacity: 0.6
+                color: AppTheme.colors(Material.theme === Material.Dark).secondaryLabel
                 horizontalAlignment: Text.AlignHCenter
             }
         }
@@ -356,10 +359,11 @@ Dialog {
                 verticalAlignment: Text.AlignVCenter
                 topPadding: 7
                 bottomPadding: 7
-                opacity: model.month === grid.month ? 1 : 0.35
+                // Days of the months either side are quieter than the month's own, yet still read.
                 color: chosen ? AppTheme.textOn(picker.Material.accent)
-                      : (model.today ? AppTheme.readableTint(picker.Material.accent, picker.Material.theme === Material.Dark)
-                                     : picker.Material.foreground)
+                      : model.today ? AppTheme.readableTint(picker.Material.accent, picker.Material.theme === Material.Dark)
+                      : model.month === grid.month ? picker.Material.foreground
+                      : AppTheme.colors(picker.Material.theme === Material.Dark).secondaryLabel
                 font.weight: chosen || model.today ? Font.DemiBold : Font.Normal
                 background: Rectangle {
                     anchors.centerIn: parent

@@ -248,7 +248,7 @@ Page {
                     Layout.alignment: Qt.AlignHCenter
                     symbol: "calendar.badge.clock"
                     size: 50
-                    opacity: 0.55
+                    color: AppTheme.colors(Material.theme === Material.Dark).secondaryLabel
                 }
                 Label {
                     Layout.fillWidth: true

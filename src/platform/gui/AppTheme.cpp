@@ -31,7 +31,7 @@ ThemeColors::ThemeColors(bool dark, QObject *parent)
       swatchBorder(dark ? 0x48484a : 0xd1d1d6),
       background(dark ? 0x000000 : 0xffffff),
       label(dark ? 0xffffff : 0x000000),
-      secondaryLabel(dark ? 0x98989f : 0x8e8e93),
+      secondaryLabel(dark ? 0xaeaeb2 : 0x636366),
       correct(dark ? 0x30d158 : 0x1a7431),
       incorrect(dark ? 0xff6b6b : 0xc62828),
       warning(dark ? 0xff9f0a : 0xa65300),
@@ -110,9 +110,11 @@ QColor AppTheme::readableTint(const QColor &tint, bool dark, double minimum)
     static const ThemeColors light(false);
     static const ThemeColors darkColors(true);
     const ThemeColors *theme = dark ? &darkColors : &light;
+    // The style's own window and dialog colours too: many screens draw on them.
     const QColor surfaces[] = {theme->pageBackground, theme->libraryBackground, theme->sectionBackground,
                                theme->formSectionBackground, theme->groupBackground, theme->barBackground,
-                               theme->background};
+                               theme->background, QColor(dark ? 0x303030 : 0xfafafa),
+                               QColor(dark ? 0x424242 : 0xffffff)};
     const QColor toward = theme->label;
     const QColor from = tint.toRgb();
     // Twenty steps of a straight mix: the last one is the label colour itself, which always reads.

@@ -35,6 +35,7 @@ public:
     QColor swatchBorder;          // the ring round a colour swatch
     QColor background;            // a window with no page colour
     QColor label;
+    // Hints, dates, placeholders: quieter than the label, yet 4.5:1 on every surface and on a dialog.
     QColor secondaryLabel;
     // Texts and symbols of a status, drawn on the theme's surfaces: each reads at 4.5:1 on all of them.
     QColor correct;   // a right answer, the answer key

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
+import Lumoret.Platform
 
 // A framed multi-line answer editor with a placeholder, bound to the view model's userAnswer.
 Frame {
@@ -25,6 +26,7 @@ Frame {
             objectName: "answerField"
             text: root.viewModel.run.userAnswer
             placeholderText: root.placeholder
+            placeholderTextColor: AppTheme.colors(Material.theme === Material.Dark).secondaryLabel
             wrapMode: TextEdit.Wrap
             font.family: root.monospace ? "monospace" : font.family
             background: null

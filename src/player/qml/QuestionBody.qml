@@ -168,6 +168,7 @@ ColumnLayout {
             id: field
             objectName: "answerField"
             placeholderText: qsTr(root.question.placeholder)
+            placeholderTextColor: AppTheme.colors(Material.theme === Material.Dark).secondaryLabel
             text: root.viewModel.run.userAnswer
             implicitWidth: 300
             font.pixelSize: root.simple ? 20 : 15

@@ -123,7 +123,7 @@ Item {
                                     Label {
                                         text: groupRow.modelData.count
                                         font.pixelSize: 15
-                                        opacity: 0.6
+                                        color: AppTheme.colors(Material.theme === Material.Dark).secondaryLabel
                                     }
                                     Switch {
                                         objectName: "groupSwitch"
@@ -187,7 +187,7 @@ Item {
                         Label {
                             text: qsTr("Right-click a group to do only that one.")
                             font.pixelSize: 12
-                            opacity: 0.6
+                            color: AppTheme.colors(Material.theme === Material.Dark).secondaryLabel
                             wrapMode: Text.Wrap
                             Layout.fillWidth: true
                         }

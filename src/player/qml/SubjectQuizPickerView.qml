@@ -55,6 +55,7 @@ Page {
             id: field
             objectName: "subjectField"
             placeholderText: qsTr("e.g. World War II, Cell Biology, Algebra")
+            placeholderTextColor: AppTheme.colors(Material.theme === Material.Dark).secondaryLabel
             Layout.fillWidth: true
             // Typing goes into the field as soon as the sheet shows.
             focus: true

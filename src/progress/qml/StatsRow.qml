@@ -1,6 +1,8 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import QtQuick.Layouts
+import Lumoret.Platform
 
 // One quiz or question-kind row: the name, then "67% · 3 tries".
 RowLayout {
@@ -22,6 +24,6 @@ RowLayout {
     Label {
         text: parent.detail
         textFormat: Text.PlainText
-        opacity: 0.6
+        color: AppTheme.colors(Material.theme === Material.Dark).secondaryLabel
     }
 }

@@ -21,7 +21,7 @@ ColumnLayout {
         textFormat: Text.PlainText
         font.pixelSize: 13
         font.weight: Font.DemiBold
-        opacity: 0.6
+        color: AppTheme.colors(Material.theme === Material.Dark).secondaryLabel
         leftPadding: 16
         Layout.fillWidth: true
         elide: Text.ElideRight

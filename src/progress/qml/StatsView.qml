@@ -35,7 +35,7 @@ Pane {
         }
         Label {
             text: qsTr("Take a quiz to start tracking accuracy.")
-            opacity: 0.6
+            color: AppTheme.colors(Material.theme === Material.Dark).secondaryLabel
             wrapMode: Text.WordWrap
             horizontalAlignment: Text.AlignHCenter
             Layout.fillWidth: true
@@ -102,7 +102,7 @@ Pane {
                     visible: !statsView.stats.isAnalyzing && statsView.stats.insightUnavailable
                     text: statsView.stats.insightFailure
                     textFormat: Text.PlainText
-                    opacity: 0.6
+                    color: AppTheme.colors(Material.theme === Material.Dark).secondaryLabel
                     wrapMode: Text.WordWrap
                     Layout.fillWidth: true
                     Layout.margins: 10
@@ -119,7 +119,7 @@ Pane {
                 Label {
                     visible: !statsView.stats.isAnalyzing && statsView.stats.hasInsight && strongRepeater.count === 0
                     text: qsTr("Not enough correct answers in the last 30 days to analyze.")
-                    opacity: 0.6
+                    color: AppTheme.colors(Material.theme === Material.Dark).secondaryLabel
                     wrapMode: Text.WordWrap
                     Layout.fillWidth: true
                     Layout.margins: 10
@@ -142,7 +142,7 @@ Pane {
                 Label {
                     visible: weakSection.showsInsight && weakRepeater.count === 0
                     text: qsTr("Not enough missed questions in the last 30 days to analyze.")
-                    opacity: 0.6
+                    color: AppTheme.colors(Material.theme === Material.Dark).secondaryLabel
                     wrapMode: Text.WordWrap
                     Layout.fillWidth: true
                     Layout.margins: 10

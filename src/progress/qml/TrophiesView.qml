@@ -60,7 +60,7 @@ Pane {
                 Label {
                     text: qsTr("Complete quizzes to earn trophies.")
                     font.pixelSize: 12
-                    opacity: 0.6
+                    color: AppTheme.colors(Material.theme === Material.Dark).secondaryLabel
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.WordWrap
                     Layout.fillWidth: true

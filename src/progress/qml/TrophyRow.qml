@@ -1,7 +1,9 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Lumoret.Core
+import Lumoret.Platform
 
 // One earned trophy: the coloured badge, the title and the subtitle.
 RowLayout {
@@ -39,7 +41,7 @@ RowLayout {
             text: row.subtitle
             textFormat: Text.PlainText
             font.pixelSize: 12
-            opacity: 0.6
+            color: AppTheme.colors(Material.theme === Material.Dark).secondaryLabel
             wrapMode: Text.WordWrap
             Layout.fillWidth: true
         }

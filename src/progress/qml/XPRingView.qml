@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Lumoret.Progress
 import Lumoret.Platform
@@ -69,7 +70,7 @@ ColumnLayout { // qmllint disable alias
                 objectName: "xpTotal"
                 text: figures.totalText
                 font.pixelSize: 12
-                opacity: 0.6
+                color: AppTheme.colors(Material.theme === Material.Dark).secondaryLabel
                 Layout.alignment: Qt.AlignHCenter
             }
         }
@@ -78,7 +79,7 @@ ColumnLayout { // qmllint disable alias
         objectName: "xpCaption"
         text: figures.captionText
         font.pixelSize: 15
-        opacity: 0.6
+        color: AppTheme.colors(Material.theme === Material.Dark).secondaryLabel
         Layout.alignment: Qt.AlignHCenter
         Layout.bottomMargin: 12
     }

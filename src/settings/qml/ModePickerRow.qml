@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Lumoret.Settings
+import Lumoret.Platform
 
 // The onboarding app-style picker: the four offered modes ("Developer" is never offered here), the caption of
 // the one shown, and the rewrite of "normal" or an unknown stored text to "projects" when it comes on screen.
@@ -41,7 +42,7 @@ ColumnLayout {
         text: row.modes.pickerCaption
         wrapMode: Text.Wrap
         font.pixelSize: 12
-        color: row.Material.secondaryTextColor
+        color: AppTheme.colors(row.Material.theme === Material.Dark).secondaryLabel
         Behavior on text {
             SequentialAnimation {
                 NumberAnimation { target: caption; property: "opacity"; to: 0; duration: 100; easing.type: Easing.InOutQuad }

@@ -52,7 +52,7 @@ Control {
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 font.pixelSize: 12
-                color: row.Material.secondaryTextColor
+                color: AppTheme.colors(row.Material.theme === Material.Dark).secondaryLabel
             }
         }
         Switch {

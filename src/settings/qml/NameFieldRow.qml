@@ -49,6 +49,7 @@ Control {
             objectName: "nameFieldRowField"
             Layout.fillWidth: true
             placeholderText: row.placeholder
+            placeholderTextColor: AppTheme.colors(Material.theme === Material.Dark).secondaryLabel
             font.capitalization: Font.MixedCase
             // Read once: the row keeps what the user types.
             Component.onCompleted: text = Preferences.text(row.key)

@@ -7,6 +7,7 @@ import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Lumoret.Core
 import Lumoret.Settings
+import Lumoret.Platform
 
 // The row for one onboarding item, chosen by its kind.
 Loader {
@@ -54,7 +55,7 @@ Loader {
                 Layout.alignment: Qt.AlignTop
                 symbol: itemView.icon
                 size: 16
-                color: itemView.Material.secondaryTextColor
+                color: AppTheme.colors(itemView.Material.theme === Material.Dark).secondaryLabel
             }
             Label {
                 Layout.fillWidth: true
@@ -63,7 +64,7 @@ Loader {
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 font.pixelSize: 13
-                color: itemView.Material.secondaryTextColor
+                color: AppTheme.colors(itemView.Material.theme === Material.Dark).secondaryLabel
             }
         }
     }

@@ -120,7 +120,7 @@ Item {
                 textFormat: Text.PlainText
                 text: page.message
                 font.pixelSize: 16
-                color: page.Material.secondaryTextColor
+                color: AppTheme.colors(page.Material.theme === Material.Dark).secondaryLabel
             }
             ColumnLayout {
                 visible: page.itemCount > 0

@@ -24,7 +24,7 @@ ColumnLayout {
         text: section.header.toUpperCase()
         font.pixelSize: 12
         font.letterSpacing: 0.4
-        color: section.Material.secondaryTextColor
+        color: AppTheme.colors(section.Material.theme === Material.Dark).secondaryLabel
         wrapMode: Text.Wrap
     }
 
@@ -53,7 +53,7 @@ ColumnLayout {
         Layout.rightMargin: 16
         text: section.footer
         font.pixelSize: 12
-        color: section.Material.secondaryTextColor
+        color: AppTheme.colors(section.Material.theme === Material.Dark).secondaryLabel
         wrapMode: Text.Wrap
     }
 }

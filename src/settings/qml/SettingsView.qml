@@ -107,7 +107,7 @@ Page {
                     text: view.modes.settingsCaption
                     wrapMode: Text.Wrap
                     font.pixelSize: 12
-                    color: view.Material.secondaryTextColor
+                    color: AppTheme.colors(view.Material.theme === Material.Dark).secondaryLabel
                 }
             }
 
@@ -147,6 +147,7 @@ Page {
                     objectName: "nameField"
                     Layout.fillWidth: true
                     placeholderText: qsTr("Your Name")
+                    placeholderTextColor: AppTheme.colors(Material.theme === Material.Dark).secondaryLabel
                     text: view.settings.shareDisplayName
                     inputMethodHints: Qt.ImhNoPredictiveText
                     font.capitalization: Font.MixedCase
@@ -163,6 +164,7 @@ Page {
                     objectName: "classNameField"
                     Layout.fillWidth: true
                     placeholderText: qsTr("Your Name in Class")
+                    placeholderTextColor: AppTheme.colors(Material.theme === Material.Dark).secondaryLabel
                     text: view.settings.classDisplayName
                     inputMethodHints: Qt.ImhNoPredictiveText
                     font.capitalization: Font.MixedCase
@@ -179,6 +181,7 @@ Page {
                     objectName: "modelAddressField"
                     Layout.fillWidth: true
                     placeholderText: qsTr("Server Address, like http://127.0.0.1:8080/v1")
+                    placeholderTextColor: AppTheme.colors(Material.theme === Material.Dark).secondaryLabel
                     inputMethodHints: Qt.ImhUrlCharactersOnly | Qt.ImhNoPredictiveText | Qt.ImhNoAutoUppercase
                     font.capitalization: Font.MixedCase
                     // Stored, and so checked, once typed: not at every keystroke, which would ask every prefix.
@@ -202,7 +205,7 @@ Page {
                         textFormat: Text.PlainText
                         wrapMode: Text.Wrap
                         font.pixelSize: 13
-                        color: view.modelServer.connected ? view.Material.foreground : view.Material.secondaryTextColor
+                        color: view.modelServer.connected ? view.Material.foreground : AppTheme.colors(view.Material.theme === Material.Dark).secondaryLabel
                     }
                     Button {
                         objectName: "checkModelAgain"
@@ -314,7 +317,7 @@ Page {
                                                 anchors.centerIn: parent
                                                 symbol: "nosign"
                                                 size: 26
-                                                color: view.Material.secondaryTextColor
+                                                color: AppTheme.colors(view.Material.theme === Material.Dark).secondaryLabel
                                             }
                                         }
                                         DiagonalGradient {

@@ -47,7 +47,7 @@ ColumnLayout {
                         text: modeRow.caption
                         wrapMode: Text.Wrap
                         font.pixelSize: 12
-                        color: row.Material.secondaryTextColor
+                        color: AppTheme.colors(row.Material.theme === Material.Dark).secondaryLabel
                     }
                 }
                 SymbolIcon {

@@ -62,7 +62,7 @@ Page {
             wrapMode: Text.Wrap
             textFormat: Text.PlainText
             text: view.client.discoveryStatus
-            opacity: 0.6
+            color: AppTheme.colors(Material.theme === Material.Dark).secondaryLabel
         }
     }
 
@@ -184,6 +184,7 @@ Page {
                 Layout.fillWidth: true
                 visible: !view.client.hasAnswered && !QuestionKinds.isChoice(view.client.questionType)
                 placeholderText: qsTr("Your answer")
+                placeholderTextColor: AppTheme.colors(Material.theme === Material.Dark).secondaryLabel
                 text: view.typed
                 onTextEdited: view.typed = text
                 // Return sends, as Submit does: an answer typed but not sent is lost when time runs out.

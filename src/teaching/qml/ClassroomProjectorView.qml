@@ -319,8 +319,10 @@ Item {
                     Layout.preferredHeight: Math.max(90, tileText.implicitHeight + 24)
                     radius: AnswerTiles.radius
                     // A tile of the question before has the index -1 while the next question's model replaces it.
-                    color: index >= 0 ? view.tileColors[index % view.tileColors.length] : "transparent"
-                    opacity: !grid.revealed || view.host.question.rightChoices.includes(display) ? 1 : 0.25
+                    // The fill of a tile the reveal fades: its answer stays readable on the dimmed colour.
+                    readonly property bool faded: grid.revealed && !view.host.question.rightChoices.includes(display)
+                    color: index >= 0 ? Qt.alpha(view.tileColors[index % view.tileColors.length], faded ? 0.25 : 1)
+                                      : "transparent"
                     // Beside the reveal's leaderboard in a small window a tile is narrow: a smaller shape, and
                     // the text takes the room on its right rather than staying centred on the whole tile.
                     readonly property bool narrow: width < 260
@@ -332,6 +334,7 @@ Item {
                         anchors.leftMargin: parent.narrow ? 10 : 16
                         text: AnswerTiles.shape(parent.index)
                         color: "white"
+                        opacity: parent.faded ? 0.6 : 1
                         font.pixelSize: parent.narrow ? 20 : 30
                     }
                     Label {
@@ -351,6 +354,7 @@ Item {
                         fontSizeMode: Text.Fit
                         minimumPixelSize: 10
                         color: "white"
+                        opacity: parent.faded ? 0.6 : 1
                         font.pixelSize: 26
                     }
                 }

@@ -6,6 +6,7 @@ import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Lumoret.Core
 import Lumoret.Teaching
+import Lumoret.Platform
 
 // "Send Quiz": the nearby devices found while the sheet is open; picking one offers the file to it and
 // closes the sheet (the invitation goes on behind it).
@@ -61,7 +62,7 @@ Dialog {
         wrapMode: Text.Wrap
         textFormat: Text.PlainText
         text: sheet.share.discoveryStatus
-        opacity: 0.6
+        color: AppTheme.colors(Material.theme === Material.Dark).secondaryLabel
     }
 
     contentItem: Item {
@@ -74,7 +75,7 @@ Dialog {
             anchors.margins: 16
             text: qsTr("Set your name in Settings before sending.")
             wrapMode: Text.Wrap
-            opacity: 0.6
+            color: AppTheme.colors(Material.theme === Material.Dark).secondaryLabel
         }
         RowLayout {
             objectName: "sendQuizLooking"
@@ -93,7 +94,7 @@ Dialog {
                 Layout.fillWidth: true
                 text: qsTr("Looking for nearby devices\u2026")
                 wrapMode: Text.Wrap
-                opacity: 0.6
+                color: AppTheme.colors(Material.theme === Material.Dark).secondaryLabel
             }
         }
         ListView {

@@ -305,6 +305,7 @@ Item {
                                 id: answerField
                                 objectName: "voiceAnswerField"
                                 placeholderText: qsTr("Type your answer...")
+                                placeholderTextColor: AppTheme.colors(Material.theme === Material.Dark).secondaryLabel
                                 text: voice.answerText
                                 textFormat: TextEdit.PlainText
                                 wrapMode: TextEdit.Wrap

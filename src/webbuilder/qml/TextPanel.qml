@@ -2,8 +2,10 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Lumoret.WebBuilder
+import Lumoret.Platform
 
 // Text: the page title, the header emoji and the footer, each written on every edit. A filled field shows
 // no placeholder, so each also carries its name above it.
@@ -28,6 +30,7 @@ ColumnLayout {
                 objectName: entry.modelData.key + "Field"
                 Layout.fillWidth: true
                 placeholderText: entry.modelData.placeholder
+                placeholderTextColor: AppTheme.colors(Material.theme === Material.Dark).secondaryLabel
                 Accessible.name: entry.modelData.placeholder
                 selectByMouse: true
                 text: panel.state.opts[entry.modelData.key]

@@ -1,6 +1,8 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import QtQuick.Layouts
+import Lumoret.Platform
 
 // What a tool shows in place of its screen while the window's quiz runs.
 Item {
@@ -22,7 +24,7 @@ Item {
             Layout.alignment: Qt.AlignHCenter
             text: notice.message
             textFormat: Text.PlainText
-            opacity: 0.6
+            color: AppTheme.colors(Material.theme === Material.Dark).secondaryLabel
         }
     }
 }

@@ -8,6 +8,7 @@ import QtQuick.Layouts
 import Lumoret.Core
 import Lumoret.Library
 import Lumoret.Player
+import Lumoret.Platform
 
 // The subject quiz over the library: the picker sheet, the "Building your quiz…" overlay while the
 // model picks the questions, and the "Couldn't Build Quiz" alert. A built quiz opens in the quiz cover.
@@ -66,7 +67,7 @@ Item {
                     Label {
                         text: qsTr("Building your quiz\u2026")
                         font.pixelSize: 14
-                        color: Material.secondaryTextColor
+                        color: AppTheme.colors(Material.theme === Material.Dark).secondaryLabel
                         Layout.alignment: Qt.AlignHCenter
                     }
                 }
