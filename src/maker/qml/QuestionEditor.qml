@@ -12,7 +12,7 @@ import Lumoret.Platform
 ColumnLayout {
     id: fields
 
-    required property var row
+    required property QuestionRow row
     readonly property QuizEditorModel editor: row.editor
 
     spacing: 10

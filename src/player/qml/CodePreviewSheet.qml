@@ -11,7 +11,7 @@ import Lumoret.Core
 Popup {
     id: root
 
-    required property var viewModel
+    required property LumoretViewModel viewModel
 
     modal: true
     Overlay.modal: ModalDim {}

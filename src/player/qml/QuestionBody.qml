@@ -14,8 +14,8 @@ import Lumoret.Platform
 ColumnLayout {
     id: root
 
-    required property var player
-    required property var viewModel
+    required property QuizPlayer player
+    required property LumoretViewModel viewModel
 
     readonly property PlayerQuestion question: player.question
     readonly property string kind: question.kind

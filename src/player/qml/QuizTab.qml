@@ -1,6 +1,5 @@
-// Its Loaders' components reach this file's ids, which qmllint only follows with ComponentBehavior: Bound,
-// and Qt 6.4 refuses to make a bound component in a Loader.
-// qmllint disable unqualified
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
@@ -13,7 +12,7 @@ import Lumoret.Player
 Pane {
     id: root
 
-    required property var viewModel
+    required property LumoretViewModel viewModel
     // The backdrop behind a running quiz, drawn while the player says so (the window gives it).
     property Component backgroundComponent: null
     // The player's state; lives as long as the tab, so the option order seed stays for the window.
@@ -71,27 +70,22 @@ Pane {
         id: screen
         objectName: "quizTabScreen"
         anchors.fill: parent
-        sourceComponent: root.viewModel && root.viewModel.run.quizStarted
-                         ? running
-                         : (quizPlayer.looks.simpleMode ? startCard : setup)
-    }
-
-    Component {
-        id: startCard
-        SimpleStartCard { player: quizPlayer; viewModel: root.viewModel }
-    }
-    Component {
-        id: setup
-        QuizSetupScreen { player: quizPlayer; viewModel: root.viewModel }
-    }
-    Component {
-        id: running
-        RunningQuizScreen {
-            player: quizPlayer
-            viewModel: root.viewModel
-            showsDoneButton: root.showsDoneButton
-            onLeaveRequested: root.requestLeave(false)
+        readonly property bool running: root.viewModel !== null && root.viewModel.run.quizStarted
+        readonly property string file: running ? "RunningQuizScreen.qml"
+                                               : (quizPlayer.looks.simpleMode ? "SimpleStartCard.qml" : "QuizSetupScreen.qml")
+        onFileChanged: show()
+        Component.onCompleted: show()
+        function show() {
+            if (running)
+                setSource(Qt.resolvedUrl(file), { player: quizPlayer, viewModel: root.viewModel,
+                                                  showsDoneButton: Qt.binding(() => root.showsDoneButton) })
+            else
+                setSource(Qt.resolvedUrl(file), { player: quizPlayer, viewModel: root.viewModel })
         }
+    }
+    Connections {
+        target: screen.item as RunningQuizScreen
+        function onLeaveRequested() { root.requestLeave(false) }
     }
 
     // Quitting the application would drop the answers too: the same sheet asks, with "Quit".

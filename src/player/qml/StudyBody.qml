@@ -15,7 +15,7 @@ import Lumoret.Player
 Pane {
     id: root
 
-    required property var viewModel
+    required property LumoretViewModel viewModel
     property StudyDeck deck: StudyDeck { viewModel: root.viewModel }
 
     padding: 0

@@ -1,6 +1,5 @@
-// Its Loaders' components reach this file's ids, which qmllint only follows with ComponentBehavior: Bound,
-// and Qt 6.4 refuses to make a bound component in a Loader.
-// qmllint disable unqualified
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
@@ -22,6 +21,8 @@ Item {
 
     property bool controlsVisible: true
     readonly property ClassroomHost host: hosting.host
+    // What the control panel covers of the projector view's bottom edge.
+    readonly property real panelCover: panel.visible ? panel.height + 2 * panel.anchors.margins : 0
 
     ClassroomHosting {
         id: hosting
@@ -33,12 +34,7 @@ Item {
     Loader {
         anchors.fill: parent
         active: screen.host !== null
-        sourceComponent: ClassroomProjectorView {
-            host: screen.host
-            // What the class reads (the joined count, the answers) ends above the controls.
-            coveredBottom: panel.visible ? panel.height + 2 * panel.anchors.margins : 0
-            onTapped: screen.controlsVisible = !screen.controlsVisible
-        }
+        Component.onCompleted: setSource(Qt.resolvedUrl("HostProjectorView.qml"), { screen: screen })
     }
 
     Rectangle {
