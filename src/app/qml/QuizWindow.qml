@@ -208,7 +208,7 @@ ApplicationWindow {
                 QuizTab {
                     objectName: "quizTab"
                     viewModel: content.vm
-                    backgroundComponent: Component { LibraryBackgroundView {} }
+                    backgroundSource: "qrc:/Lumoret/Settings/LibraryBackgroundView.qml"
                 }
                 StudyBody { objectName: "studyBody"; viewModel: content.vm }
             }

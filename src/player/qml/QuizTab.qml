@@ -13,8 +13,8 @@ Pane {
     id: root
 
     required property LumoretViewModel viewModel
-    // The backdrop behind a running quiz, drawn while the player says so (the window gives it).
-    property Component backgroundComponent: null
+    // The file of the backdrop behind a running quiz, drawn while the player says so (the window gives it).
+    property url backgroundSource
     // The player's state; lives as long as the tab, so the option order seed stays for the window.
     readonly property QuizPlayer player: quizPlayer
     // The running quiz's own "Done"; a host with a toolbar of its own puts it there instead.
@@ -47,7 +47,7 @@ Pane {
     Material.accent: AppTheme.accent
     Material.primary: AppTheme.accent
     // On a dark backdrop the running quiz is drawn in the dark theme, so its text stays readable.
-    // The backdrop is the settings' view, handed in as a component: the player does not import its type.
+    // The backdrop is the settings' view, handed in as its file: the player does not import its type.
     Material.theme: backdrop.item && backdrop.item.wantsLightText ? Material.Dark : undefined // qmllint disable type
 
     background: Rectangle {
@@ -57,7 +57,7 @@ Pane {
             objectName: "quizBackdrop"
             anchors.fill: parent
             active: quizPlayer.looks.showLibraryBackground && root.viewModel && root.viewModel.run.quizStarted
-            sourceComponent: root.backgroundComponent
+            source: root.backgroundSource
         }
     }
 

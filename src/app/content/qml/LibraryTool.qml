@@ -28,7 +28,7 @@ Item {
         subjectQuiz: tool.state.subjectQuiz
         statsComponent: Component { StatsView {} }
         trophiesComponent: Component { TrophiesView { ledger: tool.state.vm.ledger } }
-        backgroundComponent: Component { LibraryBackgroundView {} }
+        backgroundSource: "qrc:/Lumoret/Settings/LibraryBackgroundView.qml"
         onSendToNearbyRequested: (path) => sendQuizSheet.sheet().file = path
     }
     // The activity banner under the library's own bar, so the title and the search field stay in sight.
