@@ -29,8 +29,10 @@ ColumnLayout {
         // A group recap over the question keeps the keys until its Continue.
         if (root.player.recap.shown)
             return
-        if (root.player.focusTarget === "answer" && input.item && input.item.answerField)
-            input.item.answerField.forceActiveFocus()
+        const field = (input.item as FieldAnswerInput)?.answerField ?? (input.item as CodeAnswerInput)?.answerField
+                      ?? (input.item as ExplainAnswerInput)?.answerField ?? null
+        if (root.player.focusTarget === "answer" && field)
+            field.forceActiveFocus()
         else
             root.wantsQuizFocus()
     }

@@ -102,6 +102,8 @@ Item {
                             required property int index
                             required property var model
                             objectName: "nearbyStudent_" + index
+                            // The code the student's screen shows, once the student has one.
+                            readonly property string code: screen.host ? (screen.host.nearbyCodes[index] ?? "") : ""
                             anchors.verticalCenter: parent ? parent.verticalCenter : undefined
                             padding: 0
                             leftPadding: 12
@@ -117,7 +119,7 @@ Item {
                                 }
                                 Label {
                                     objectName: "nearbyCode"
-                                    readonly property string code: screen.host ? (screen.host.nearbyCodes[nearbyStudent.index] ?? "") : ""
+                                    readonly property string code: nearbyStudent.code
                                     readonly property string note: screen.host ? (screen.host.nearbyNotes[nearbyStudent.index] ?? "") : ""
                                     visible: text.length > 0
                                     // Named as what it is for: read against the student's screen. The note stays
@@ -137,7 +139,7 @@ Item {
                             }
                             FocusMark { controlRadius: 16 }
                             Accessible.description: qsTr("Compare the code with the one on the student's screen")
-                            ToolTip.visible: hovered && screen.host !== null && (screen.host.nearbyCodes[nearbyStudent.index] ?? "").length > 0
+                            ToolTip.visible: hovered && screen.host !== null && nearbyStudent.code.length > 0
                             ToolTip.text: qsTr("Click when the student's screen shows the same code")
                             ToolTip.delay: 500
                             // Invites; once the connection's code is known, asks whether it matches instead.

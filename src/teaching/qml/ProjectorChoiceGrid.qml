@@ -32,7 +32,8 @@ GridLayout {
             radius: AnswerTiles.radius
             // A tile of the question before has the index -1 while the next question's model replaces it.
             color: index >= 0 ? grid.view.tileColors[index % grid.view.tileColors.length] : "transparent"
-            opacity: !grid.revealed || grid.view.host.question.rightChoices.includes(display) ? 1 : 0.25
+            // A string list is a JS array here; Qt 6.4's qmllint knows none of an array's methods on it.
+            opacity: !grid.revealed || grid.view.host.question.rightChoices.includes(display) ? 1 : 0.25 // qmllint disable type
             // Beside the reveal's leaderboard in a small window a tile is narrow: a smaller shape, and
             // the text takes the room on its right rather than staying centred on the whole tile.
             readonly property bool narrow: width < 260

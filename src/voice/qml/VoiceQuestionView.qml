@@ -211,7 +211,7 @@ Flickable {
                         NumberAnimation { to: 1.0; duration: 600; easing.type: Easing.InOutQuad }
                     }
                     contentItem: Item {}
-                    background: Badge {
+                    background: VoiceBadge {
                         color: micButton.listening ? Qt.alpha("red", 0.15) : Qt.alpha(Material.accent, 0.12)
                         symbol: micButton.listening ? "stop.fill" : "mic.fill"
                         symbolSize: 22
