@@ -87,7 +87,12 @@ Page {
             readonly property bool hosting: host.hosting
             onHostingChanged: show()
             Component.onCompleted: show()
+            // Made once for each change of hosting.
+            property bool shownHosting
             function show() {
+                if (shownHosting === hosting)
+                    return
+                shownHosting = hosting
                 if (hosting)
                     setSource("qrc:/Lumoret/Teaching/ClassroomHostView.qml", {
                         quizFile: Qt.binding(() => pane.classroom.hostQuizPath),

@@ -33,9 +33,14 @@ Item {
                                        ? (mediaState.showsVideo ? "VideoClip.qml" : "AudioClip.qml")
                                        : mediaState.status === QuestionMediaController.Failed ? "MediaFailure.qml"
                                        : "MediaLoading.qml"
+        // The file made last: the first change and the completion both ask, and it is made once.
+        property string shownFile
         onFileChanged: show()
         Component.onCompleted: show()
         function show() {
+            if (shownFile === file)
+                return
+            shownFile = file
             if (file === "MediaFailure.qml")
                 setSource(Qt.resolvedUrl(file), { controller: mediaState })
             else if (file === "MediaLoading.qml")

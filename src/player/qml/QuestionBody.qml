@@ -163,9 +163,14 @@ ColumnLayout {
                                        : QuestionKinds.isExplain(root.kind) ? "ExplainAnswerInput.qml"
                                        : QuestionKinds.takesTextAnswer(root.kind) ? "FieldAnswerInput.qml"
                                        : QuestionKinds.isCode(root.kind) ? "CodeAnswerInput.qml" : "ChoiceAnswerInput.qml"
+        // The file made last: the first change and the completion both ask, and it is made once.
+        property string shownFile
         onFileChanged: show()
         Component.onCompleted: show()
         function show() {
+            if (shownFile === file)
+                return
+            shownFile = file
             if (file === "")
                 source = ""
             else

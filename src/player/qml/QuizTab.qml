@@ -73,9 +73,14 @@ Pane {
         readonly property bool running: root.viewModel !== null && root.viewModel.run.quizStarted
         readonly property string file: running ? "RunningQuizScreen.qml"
                                                : (quizPlayer.looks.simpleMode ? "SimpleStartCard.qml" : "QuizSetupScreen.qml")
+        // The file made last: the first change and the completion both ask, and it is made once.
+        property string shownFile
         onFileChanged: show()
         Component.onCompleted: show()
         function show() {
+            if (shownFile === file)
+                return
+            shownFile = file
             if (running)
                 setSource(Qt.resolvedUrl(file), { player: quizPlayer, viewModel: root.viewModel,
                                                   showsDoneButton: Qt.binding(() => root.showsDoneButton) })

@@ -184,11 +184,16 @@ FocusScope {
             objectName: "quizBody"
             Layout.fillWidth: true
             Layout.fillHeight: true
-            readonly property bool showsResults: root.player.showingResults
-            onShowsResultsChanged: show()
+            readonly property string file: root.player.showingResults ? "ResultsView.qml" : "QuestionCard.qml"
+            // The file made last: the first change and the completion both ask, and it is made once.
+            property string shownFile
+            onFileChanged: show()
             Component.onCompleted: show()
             function show() {
-                if (showsResults)
+                if (shownFile === file)
+                    return
+                shownFile = file
+                if (root.player.showingResults)
                     setSource(Qt.resolvedUrl("ResultsView.qml"), { player: root.player, viewModel: root.viewModel })
                 else
                     setSource(Qt.resolvedUrl("QuestionCard.qml"), { screen: root })

@@ -28,8 +28,15 @@ Pane {
         objectName: "studyContent"
         readonly property string file: !root.deck.hasQuiz ? "StudyEmptyState.qml"
                                                           : (root.deck.flashcards ? "StudyFlashcards.qml" : "StudyList.qml")
+        // The file made last: the first change and the completion both ask, and it is made once.
+        property string shownFile
         onFileChanged: show()
         Component.onCompleted: show()
-        function show() { setSource(Qt.resolvedUrl(file), root.deck.hasQuiz ? { deck: root.deck } : {}) }
+        function show() {
+            if (shownFile === file)
+                return
+            shownFile = file
+            setSource(Qt.resolvedUrl(file), root.deck.hasQuiz ? { deck: root.deck } : {})
+        }
     }
 }

@@ -34,9 +34,14 @@ Loader {
         }
         return ""
     }
+    // The file made last: the first change and the completion both ask, and it is made once.
+    property string shownFile
     onFileChanged: show()
     Component.onCompleted: show()
     function show() {
+        if (shownFile === file)
+            return
+        shownFile = file
         switch (kind) {
         case "toggle":
             setSource(Qt.resolvedUrl(file), { keys: keys, title: title, subtitle: subtitle, icon: icon,

@@ -47,9 +47,16 @@ Item {
             default: return "VoiceQuestionView.qml"
             }
         }
+        // The file made last: the first change and the completion both ask, and it is made once.
+        property string shownFile
         onFileChanged: show()
         Component.onCompleted: show()
-        function show() { setSource(Qt.resolvedUrl(file), { screen: root, quiz: voice }) }
+        function show() {
+            if (shownFile === file)
+                return
+            shownFile = file
+            setSource(Qt.resolvedUrl(file), { screen: root, quiz: voice })
+        }
     }
 
     // Quitting the application, or closing this window, would drop the answers given: asked as a quiz asks.

@@ -358,9 +358,16 @@ Page {
                 height: item ? (item as Item).implicitHeight + 24 : 0
                 readonly property string file: ["ThemePanel.qml", "StylePanel.qml", "PlayPanel.qml"][screen.state.tab]
                                                ?? "TextPanel.qml"
+                // The file made last: the first change and the completion both ask, and it is made once.
+                property string shownFile
                 onFileChanged: show()
                 Component.onCompleted: show()
-                function show() { setSource(Qt.resolvedUrl(file), { state: screen.state }) }
+                function show() {
+                    if (shownFile === file)
+                        return
+                    shownFile = file
+                    setSource(Qt.resolvedUrl(file), { state: screen.state })
+                }
             }
         }
     }

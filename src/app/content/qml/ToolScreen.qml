@@ -15,10 +15,15 @@ Loader {
     required property bool screenTakesState
 
     readonly property bool quizActive: state.quizActive
+    // What was made last, the notice or the screen: made once for each change.
+    property bool showsNotice
     onQuizActiveChanged: show()
     Component.onCompleted: show()
 
     function show() {
+        if (status !== Loader.Null && showsNotice === quizActive)
+            return
+        showsNotice = quizActive
         if (quizActive)
             setSource(Qt.resolvedUrl("QuizNotice.qml"), { message: state.quizNotice(tag) })
         else
