@@ -14,7 +14,7 @@ Pane {
     property string detail
     property bool showDone: false
     // The window's view model, for the screens that take one: without a detail, its question count shows.
-    property var viewModel: null
+    property LumoretViewModel viewModel: null
     signal done()
 
     padding: 24

@@ -19,7 +19,7 @@ Page {
     property bool isTeacherMode: false
     property var presetQuestions: []
     // The quiz editor's model; added questions go to its addSuggestedQuestions(list).
-    property var editor: null
+    property QuizEditorModel editor: null
 
     // The user pressed "Done"; the host closes the sheet.
     signal finished()
@@ -32,7 +32,7 @@ Page {
         presetQuestions: view.presetQuestions
         onSuggestionsAdded: suggestions => {
             view.added(suggestions)
-            if (view.editor && view.editor.addSuggestedQuestions)
+            if (view.editor)
                 view.editor.addSuggestedQuestions(suggestions)
         }
     }
