@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
+import Lumoret.Core
 
 // Holds the place of a screen another part of the application provides: its title and symbol, and a
 // "Done" button when it is shown as a cover.
