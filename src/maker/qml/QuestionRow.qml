@@ -207,7 +207,7 @@ ColumnLayout {
         id: questionEditor
         objectName: "questionEditor"
         visible: questionRow.expanded
-        row: questionRow as QuestionRow
+        row: questionRow
         Layout.fillWidth: true
         Layout.leftMargin: 44
         Layout.rightMargin: 16
