@@ -1,9 +1,14 @@
-// lumoret-bench-core: the quiz file readers alone (quizmemory), run by lumoret-bench; links the quiz files'
-// library and nothing above it, so a run's memory is the reader's.
+// lumoret-bench-core: the quiz file readers alone (quizmemory) and the library scan (scan), run by
+// lumoret-bench; links the quiz files' library and nothing above it (Qt Core alone), so a run's time and
+// memory are the file work's.
 #include "BenchOperations.h"
 #include "FilePaths.h"
+#include "LibraryBrowser.h"
+#include "LibraryStorage.h"
+#include "PointsLedger.h"
 #include "QuizFileLoader.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <sys/resource.h>
@@ -21,6 +26,20 @@ double residentMb()
     if (!statm.open(QIODevice::ReadOnly))
         return -1;
     return statm.readAll().split(' ').value(1).toDouble() * double(sysconf(_SC_PAGESIZE)) / 1e6;
+}
+
+// The library scan of a window opening on DIR as its library root, as its view model makes its browser:
+// the listing (loadFiles) and its report on core's events. Prints the file and folder counts.
+int scan(const QStringList &args)
+{
+    if (args.size() != 1)
+        return usage();
+    LibraryRoot::setCustomLibraryFolder(QDir(args[0]).absolutePath());
+    PointsLedger ledger;
+    LibraryBrowser library([&ledger] { return ledger.points(); });
+    library.loadFilesOrReuse();
+    put(QStringLiteral("files: %1\nfolders: %2\n").arg(library.files().size()).arg(library.folders().size()));
+    return 0;
 }
 
 // One quiz file through a reader alone: "check" as a student judges a received hand-out kept on disk
@@ -58,5 +77,5 @@ int quizmemory(const QStringList &args)
 
 int main(int argc, char **argv)
 {
-    return Bench::runOperation(argc, argv, {{"quizmemory", quizmemory}});
+    return Bench::runOperation(argc, argv, {{"quizmemory", quizmemory}, {"scan", scan}});
 }

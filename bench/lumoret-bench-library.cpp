@@ -1,17 +1,13 @@
-// lumoret-bench-library: the driver's operations through the library's view model and screen models (scan,
-// browse, load, library, projects), run by lumoret-bench; the view models report to the subsystems as in the
+// lumoret-bench-library: the driver's operations through the library's view model and screen models (browse,
+// load, library, projects), run by lumoret-bench; the view models report to the subsystems as in the
 // application.
 #include "BenchOperations.h"
-#include "CardAppearance.h"
-#include "FilePaths.h"
 #include "LibraryLayout.h"
-#include "LibraryModes.h"
 #include "LibraryScreenState.h"
 #include "LibraryStorage.h"
 #include "LumoretViewModel.h"
 #include "Preferences.h"
 #include "ProjectListModel.h"
-#include "QuizTagStore.h"
 #include "SubsystemWiring.h"
 
 #include <QDir>
@@ -29,107 +25,72 @@ namespace {
 using Bench::put;
 using Bench::usage;
 
-// The library screen of a window opening on DIR: the view model's constructor scans the library root
-// (loadFiles) and reports the files to the subsystems. Prints the file and folder counts.
-int scan(const QStringList &args)
-{
-    if (args.size() != 1)
-        return usage();
-    LibraryRoot::setCustomLibraryFolder(QDir(args[0]).absolutePath());
-    LumoretViewModel model;
-    const LibraryBrowser &library = model.library();
-    put(QStringLiteral("files: %1\nfolders: %2\n").arg(library.files().size()).arg(library.folders().size()));
-    return 0;
-}
-
-// The library screen's models for DIR as the library root, after the window's scan: every card of the
-// root with its appearance and tags, the pinned files, the projects, the tags, the grid and the list.
-// Prints the counts; on stderr the time of the models and the slowest search keystroke (TEXT typed one
-// key at a time over the root's files).
+// The library screen's models for DIR as the library root, after the window's scan, as the Library tab builds
+// them (LibraryScreenState: the grid's and the list's rows, the pinned files, the projects, the tags), then the
+// grid's first entries and first quiz cards read, each card's look read as it first shows. Prints the counts; on
+// stderr the time of the models and of the first screen, and the slowest search keystroke (TEXT typed one key
+// at a time over the root's files), for the filter alone and for the screen state.
 int browse(const QStringList &args)
 {
     if (args.size() != 1 && (args.size() != 3 || args[1] != QLatin1String("--search")))
         return usage();
     const QString search = args.size() == 3 ? args[2] : QString();
-    const QString root = QDir(args[0]).absolutePath();
-    LibraryRoot::setCustomLibraryFolder(root);
+    LibraryRoot::setCustomLibraryFolder(QDir(args[0]).absolutePath());
     LumoretViewModel model;
     QElapsedTimer clock;
     clock.start();
-    Preferences &prefs = Preferences::shared();
-    CardAppearance cards(prefs);
-    const int symbolCount = int(cards.cardSymbols().size());
-    const QStringList paths = model.browser()->filesByName();
-    const QList<LibraryFilter::File> files = LibraryFilter::files(paths);
-    const QList<QuizTag> tags = QuizTagStore::allTags(prefs);
-    QHash<QUuid, QuizTag> tagById;
-    for (const QuizTag &tag : tags)
-        tagById.insert(tag.id, tag);
-    const QMap<QString, QList<QUuid>> assignments = QuizTagStore::loadAssignments(prefs);
-
-    LibraryContentInput input;
-    input.searchText = search;
-    input.libraryMode = storedLibraryMode(prefs);
-    input.folders = model.library().folders();
-    input.visibleFiles = LibraryFilter::visibleFiles(files, std::nullopt, search, LibraryModes::isCleanMode(prefs));
-    const qint64 filtered = clock.nsecsElapsed();
-    if (search.isEmpty()) {
-        input.pinnedFiles = cards.pinnedFiles(root);
-        if (LibraryModes::showsProjects(prefs))
-            input.projectFolders = LibraryStorage::projectFolders(root);
-    }
-    const qint64 listed = clock.nsecsElapsed();
-    qint64 cardCount = 0;
-    qint64 tagChips = 0;
-    for (const QStringList *list : {&input.pinnedFiles, &input.visibleFiles})
-        for (const QString &path : *list) {
-            cards.style(path, symbolCount);
-            for (const QUuid &id : assignments.value(FilePaths::lastComponent(path)))
-                tagChips += tagById.contains(id) ? 1 : 0;
-            ++cardCount;
-        }
-    const QList<LibraryEntry> grid = LibraryLayout::gridContent(input);
-    const QList<LibrarySection> sections = LibraryLayout::listSections(input);
+    LibraryScreenState state(&model, {});
+    LibraryListModel *grid = state.libraryGrid();
+    LibraryListModel *list = state.libraryRows();
     const qint64 built = clock.nsecsElapsed();
 
+    // A large window's grid with the view's cache beyond it: the entries a user meets first, and the first
+    // quiz cards (what a search's first letter shows when folders and projects come first).
+    constexpr int FirstScreenRows = 60;
+    const QList<int> roles = grid->roleNames().keys();
+    QList<int> shown;
+    int quizCards = 0;
+    for (int row = 0; row < grid->rowCount() && quizCards < FirstScreenRows; ++row) {
+        const auto kind = grid->rows().at(row).kind;
+        const bool quizCard = kind == LibraryListModel::Kind::file || kind == LibraryListModel::Kind::pinnedFile;
+        if (row < FirstScreenRows || quizCard)
+            shown.append(row);
+        quizCards += quizCard ? 1 : 0;
+    }
+    qint64 filled = 0;
+    clock.restart();
+    for (const int row : std::as_const(shown))
+        for (const int role : roles)
+            filled += grid->data(grid->index(row), role).isValid() ? 1 : 0;
+    const qint64 firstScreen = clock.nsecsElapsed();
+
+    const QList<LibraryFilter::File> files = LibraryFilter::files(model.browser()->filesByName());
     qint64 slowest = 0;
     for (qsizetype typed = 1; typed <= search.size(); ++typed) {
         clock.restart();
-        const QList<qsizetype> shown = LibraryFilter::visibleIndices(files, std::nullopt, search.left(typed), false);
+        const QList<qsizetype> matching = LibraryFilter::visibleIndices(files, std::nullopt, search.left(typed), false);
         slowest = std::max(slowest, clock.nsecsElapsed());
-        Q_UNUSED(shown);
+        Q_UNUSED(matching);
     }
-    put(QStringLiteral("files: %1\nfolders: %2\npinned: %3\nprojects: %4\ntags: %5\ncards: %6\ntag chips: %7\n"
-                       "grid entries: %8\nlist sections: %9\n")
-            .arg(paths.size())
-            .arg(input.folders.size())
-            .arg(input.pinnedFiles.size())
-            .arg(input.projectFolders.size())
-            .arg(tags.size())
-            .arg(cardCount)
-            .arg(tagChips)
-            .arg(grid.size())
-            .arg(sections.size()));
-
-    // The screen's own grid and list models, as the library tab gets them, and its keystrokes.
-    clock.restart();
-    LibraryScreenState state(&model, {});
-    const qint64 screenBuilt = clock.nsecsElapsed();
     qint64 slowestScreenKey = 0;
     for (qsizetype typed = 1; typed <= search.size(); ++typed) {
         clock.restart();
         state.setLibrarySearchText(search.left(typed));
         slowestScreenKey = std::max(slowestScreenKey, clock.nsecsElapsed());
     }
-    put(QStringLiteral("grid model rows: %1\nlist model rows: %2\n")
-            .arg(state.libraryGrid()->rowCount())
-            .arg(state.libraryRows()->rowCount()));
+    put(QStringLiteral("files: %1\nfolders: %2\ngrid model rows: %3\nlist model rows: %4\nrows read: %5\n"
+                       "quiz cards read: %6\nvalues read: %7\n")
+            .arg(files.size())
+            .arg(model.library().folders().size())
+            .arg(grid->rowCount())
+            .arg(list->rowCount())
+            .arg(shown.size())
+            .arg(quizCards)
+            .arg(filled));
     std::fflush(stdout);
-    std::fprintf(stderr, "models: %.1f ms (filter %.1f, pinned files and projects %.1f, cards and lists %.1f)\n"
-                         "slowest keystroke: %.2f ms\n"
-                         "screen models: %.1f ms, slowest screen keystroke: %.2f ms\n",
-                 built / 1e6, filtered / 1e6, (listed - filtered) / 1e6, (built - listed) / 1e6, slowest / 1e6,
-                 screenBuilt / 1e6, slowestScreenKey / 1e6);
+    std::fprintf(stderr, "screen models: %.1f ms, first screen and quiz cards: %.2f ms\n"
+                         "slowest keystroke: filter %.2f ms, screen %.2f ms\n",
+                 built / 1e6, firstScreen / 1e6, slowest / 1e6, slowestScreenKey / 1e6);
     return 0;
 }
 
@@ -220,5 +181,5 @@ int library(const QStringList &args)
 
 int main(int argc, char **argv)
 {
-    return Bench::runOperation(argc, argv, {{"scan", scan}, {"browse", browse}, {"load", load}, {"library", library}, {"projects", projects}}, SubsystemWiring::install);
+    return Bench::runOperation(argc, argv, {{"browse", browse}, {"load", load}, {"library", library}, {"projects", projects}}, SubsystemWiring::install);
 }

@@ -23,7 +23,7 @@ constexpr Program programs[] = {
     {"unzip", "lumoret-bench-platform"},
     {"shuffle", "lumoret-bench-platform"},
     {"prefs", "lumoret-bench-platform"},
-    {"scan", "lumoret-bench-library"},
+    {"scan", "lumoret-bench-core"},
     {"browse", "lumoret-bench-library"},
     {"load", "lumoret-bench-library"},
     {"library", "lumoret-bench-library"},

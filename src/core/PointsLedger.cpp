@@ -84,9 +84,9 @@ void PointsLedger::setTrophyOverride(const QString &title, bool earned)
 
 const QList<TrophyDefinition> &PointsLedger::trophyDefinitions()
 {
-    static const QColor green(0x34, 0xC7, 0x59);
-    static const QColor purple(0xAF, 0x52, 0xDE);
-    static const QColor yellow(0xFF, 0xCC, 0x00);
+    const QString green = QStringLiteral("#34c759");
+    const QString purple = QStringLiteral("#af52de");
+    const QString yellow = QStringLiteral("#ffcc00");
     static const QList<TrophyDefinition> table{
         {QStringLiteral("Start the grind!"), QStringLiteral("Do your first quiz."), green, 1},
         {QStringLiteral("10 Day course"), QStringLiteral("Reach 1,000 quiz points."), green, 1000},

@@ -2,7 +2,6 @@
 
 #include "CoreKeys.h"
 
-#include <QColor>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -16,7 +15,7 @@ struct Trophy
     QUuid id;
     QString title;
     QString subtitle;
-    QColor color;
+    QString color; // "#rrggbb", which QML takes as a colour (core links no Qt Gui)
 };
 
 // One entry of the fixed trophy table.
@@ -24,7 +23,7 @@ struct TrophyDefinition
 {
     QString title;
     QString subtitle;
-    QColor color;
+    QString color;
     qint64 threshold = 0;
 };
 

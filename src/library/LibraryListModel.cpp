@@ -57,16 +57,29 @@ QHash<int, QByteArray> LibraryListModel::roleNames() const
             {ExtensionRole, "extension"}, {TagsRole, "tags"}};
 }
 
-LibraryListModel::Look LibraryListModel::look(int row) const
+void LibraryListModel::setLookSource(LookSource source)
 {
-    if (row < 0 || row >= m_rows.size() || !m_lookSource)
-        return {};
-    const Row &entry = m_rows.at(row);
-    return entry.kind == Kind::file || entry.kind == Kind::pinnedFile ? m_lookSource(entry) : Look{};
+    m_lookSource = std::move(source);
+    m_looks.fill(std::nullopt);
+}
+
+const LibraryListModel::Look &LibraryListModel::look(int row) const
+{
+    static const Look none;
+    if (row < 0 || row >= m_rows.size())
+        return none;
+    std::optional<Look> &kept = m_looks[row];
+    if (!kept) {
+        const Row &entry = m_rows.at(row);
+        const bool quizFile = entry.kind == Kind::file || entry.kind == Kind::pinnedFile;
+        kept = quizFile && m_lookSource ? m_lookSource(entry) : Look{};
+    }
+    return *kept;
 }
 
 void LibraryListModel::looksChanged()
 {
+    m_looks.fill(std::nullopt);
     if (!m_rows.isEmpty())
         emit dataChanged(index(0), index(int(m_rows.size()) - 1),
                          {FirstColorRole, SecondColorRole, SymbolNameRole, CustomSymbolRole, PinnedRole, TagsRole});
@@ -93,16 +106,19 @@ void LibraryListModel::setRows(const QList<Row> &rows)
     const qsizetype replaced = std::min(oldRun, newRun);
     if (replaced > 0) {
         std::copy(rows.cbegin() + head, rows.cbegin() + head + replaced, m_rows.begin() + head);
+        std::fill(m_looks.begin() + head, m_looks.begin() + head + replaced, std::nullopt);
         emit dataChanged(index(int(head)), index(int(head + replaced - 1)));
     }
     if (oldRun > replaced) {
         beginRemoveRows(QModelIndex(), int(head + replaced), int(head + oldRun - 1));
         m_rows.remove(head + replaced, oldRun - replaced);
+        m_looks.remove(head + replaced, oldRun - replaced);
         endRemoveRows();
     }
     if (newRun > replaced) {
         beginInsertRows(QModelIndex(), int(head + replaced), int(head + newRun - 1));
         m_rows = rows; // the rows kept around the gap are equal in both lists
+        m_looks.insert(head + replaced, newRun - replaced, std::nullopt);
         endInsertRows();
     }
 }

@@ -7,12 +7,14 @@
 #include <QVariantList>
 
 #include <functional>
+#include <optional>
 
 // The entries of the Library tab's list (sections included: a header row, then the section's rows) or of
 // its grid (no headers). A new set of rows replaces only the run that differs from the current one, in place
 // where it can, so the view keeps its place and its delegates when a file comes or goes or a search narrows. A quiz
-// file's look (colours, symbol, pin, tag chips) is asked of the look source only when a delegate reads it,
-// so the cards the view never shows cost nothing.
+// file's look (colours, symbol, pin, tag chips) is asked of the look source when a delegate first reads one
+// of its roles and kept with the row until the row or the looks change, so the cards the view never shows
+// cost nothing and a card shown costs one read.
 class LibraryListModel : public QAbstractListModel
 {
     Q_OBJECT
@@ -59,11 +61,11 @@ public:
     // Between the longest common start and end of the old and new lists, the old rows take the new ones'
     // values as far as both go, then the rest is removed or inserted; nothing happens when the lists are equal.
     void setRows(const QList<Row> &rows);
-    // Where the quiz files' looks come from; asked again for a row whenever a delegate reads one.
-    void setLookSource(LookSource source) { m_lookSource = std::move(source); }
+    // Where the quiz files' looks come from; asked for a row the first time one of its looks is read.
+    void setLookSource(LookSource source);
     // The look of a quiz file's row (plain or pinned); a default look for other rows.
-    Look look(int row) const;
-    // The looks changed: the delegates shown read them again.
+    const Look &look(int row) const;
+    // The looks changed: each row's is asked for again, and the delegates shown read them again.
     void looksChanged();
 
     static QString kindText(Kind kind);
@@ -71,4 +73,6 @@ public:
 private:
     QList<Row> m_rows;
     LookSource m_lookSource;
+    // Beside m_rows: each row's look once read; empty until then, and again when the row or the looks change.
+    mutable QList<std::optional<Look>> m_looks;
 };

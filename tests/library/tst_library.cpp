@@ -7,6 +7,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <algorithm>
+
 namespace {
 
 using Kind = LibraryListModel::Kind;
@@ -36,7 +38,8 @@ private slots:
         TestSupport::clearPreferences(prefs());
     }
 
-    // The list replaces only the run of rows that differs, changing rows in place as far as it can.
+    // The list replaces only the run of rows that differs, changing rows in place as far as it can, and
+    // reads a file's look once, when a row is first read after it came or changed.
     void listReplacesOnlyWhatChanged_data()
     {
         QTest::addColumn<QString>("before");
@@ -67,7 +70,23 @@ private slots:
         QFETCH(QList<int>, inserted);
         LibraryListModel model;
         checkModel(&model);
+        // Each quiz file's look names its path and the looks' version; the source counts what it is asked.
+        int version = 1;
+        QStringList asked;
+        model.setLookSource([&](const LibraryListModel::Row &row) {
+            asked.append(row.path);
+            LibraryListModel::Look look;
+            look.symbolName = row.path + QString::number(version);
+            return look;
+        });
+        const auto readAll = [&model] {
+            for (int row = 0; row < model.rowCount(); ++row)
+                for (const int role : model.roleNames().keys())
+                    model.data(model.index(row), role);
+        };
         model.setRows(rowsNamed(before));
+        readAll();
+        asked.clear();
         QSignalSpy changes(&model, &QAbstractItemModel::dataChanged);
         QSignalSpy removals(&model, &QAbstractItemModel::rowsRemoved);
         QSignalSpy insertions(&model, &QAbstractItemModel::rowsInserted);
@@ -83,6 +102,33 @@ private slots:
         QCOMPARE(changedRange, changed);
         QCOMPARE(range(removals), removed);
         QCOMPARE(range(insertions), inserted);
+        // Read twice, a row's look is asked once, and only for the files that changed or came in: the rows
+        // kept keep theirs, wherever they moved, and no row shows another's.
+        readAll();
+        readAll();
+        QStringList expected;
+        for (const QList<int> &run : {changed, inserted})
+            for (int row = run.value(0, 0); !run.isEmpty() && row <= run.at(1); ++row)
+                if (model.rows().at(row).kind == Kind::file)
+                    expected.append(model.rows().at(row).path);
+        std::sort(asked.begin(), asked.end());
+        std::sort(expected.begin(), expected.end());
+        QCOMPARE(asked, expected);
+        const auto symbolsShown = [&model] {
+            QStringList symbols;
+            for (int row = 0; row < model.rowCount(); ++row)
+                symbols.append(model.data(model.index(row), LibraryListModel::SymbolNameRole).toString());
+            return symbols;
+        };
+        QStringList own;
+        for (const LibraryListModel::Row &row : model.rows())
+            own.append(row.kind == Kind::file ? row.path + QString::number(version) : QString());
+        QCOMPARE(symbolsShown(), own);
+        // Changed looks are asked for again.
+        version = 2;
+        model.looksChanged();
+        own.replaceInStrings(QStringLiteral("1"), QStringLiteral("2"));
+        QCOMPARE(symbolsShown(), own);
         if (!model.rows().isEmpty()) {
             const QModelIndex first = model.index(0);
             QCOMPARE(model.data(first, LibraryListModel::TitleRole), QVariant(model.rows().first().title));

@@ -17,7 +17,7 @@ NOT_KEYS = {
     ("src/webbuilder/WebImport.cpp", "apkg"),
     ("src/teaching/QuizShareService.cpp", "apkg"),
     ("src/app/OpenRouter.cpp", "apkg"),
-    ("src/core/ViewModelWholeLibrary.cpp", "apkg"),
+    ("src/core/viewmodel/ViewModelWholeLibrary.cpp", "apkg"),
     ("src/core/QuizFileLoader.cpp", "apkg"),
     ("src/core/LibraryStorage.cpp", "apkg"),
     # A list role and a window property that carry a person's name.
