@@ -137,7 +137,9 @@ QString QuickActionManager::openRecent(int row)
         const Result<QString> inLibrary = OpenRouter::resolveLibraryPath(entry.fileName, LibraryRoot::root(), false);
         if (!inLibrary) {
             dropRecent(entry.fileName);
-            return QStringLiteral("\u201C%1\u201D can't be opened: %2.").arg(entry.title, inLibrary.error());
+            return inLibrary.is(LibraryPathCode::Missing)
+                ? tr("“%1” can't be opened: it is no longer in the library.").arg(entry.title)
+                : tr("“%1” can't be opened: its name is not a quiz file's in the library.").arg(entry.title);
         }
         path = *inLibrary;
     }

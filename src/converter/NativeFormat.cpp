@@ -239,7 +239,7 @@ Result<ConverterExport> writeNative(const ConverterQuiz &quiz)
                                      .insert(QStringLiteral("questions"), std::move(entries));
     const auto bytes = document.pretty();
     if (!bytes)
-        return Failure{QStringLiteral("Couldn't encode the quiz file. %1").arg(bytes.error())};
+        return bytes.failure();
     result.bytes = *bytes;
     return result;
 }

@@ -78,6 +78,11 @@ Failure file(const QString &path, const QString &reason)
             Code::File};
 }
 
+Failure file(const Failure &read)
+{
+    return {read.message, Code::File};
+}
+
 Failure decode(const QString &what, const QString &detail)
 {
     // The detail may carry the document's own text: cut so that the whole stays one short line.

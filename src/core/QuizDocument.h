@@ -181,7 +181,8 @@ constexpr const char *failureDomain(Code) { return "QuizError"; }
 
 Failure anki(Anki code);
 Failure library(Library code);
-Failure file(const QString &path, const QString &reason);
+Failure file(const QString &path, const QString &reason); // reason: the system's words (errorString)
+Failure file(const Failure &read); // a read that failed, its sentence kept, as the loaders' File
 Failure decode(const QString &what, const QString &detail);
 Failure archive(const QString &reason);
 Failure noBundle();

@@ -238,11 +238,11 @@ void DebugMeEverything::copyDummyQuizzes()
         // A save file replaces the old copy only once the new one is whole.
         QSaveFile file(folder.filePath(QStringLiteral("%1.lumoretn").arg(i)));
         if (const Result<QString> cleared = FilePaths::clearForWrite(file.fileName()); !cleared) {
-            setStatus(QStringLiteral("Copy failed: ") + cleared.error());
+            setStatus(cleared.error());
             return;
         }
         if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !WriteError::commitWhole(file)) {
-            setStatus(QStringLiteral("Copy failed: ") + file.errorString());
+            setStatus(tr("Copy failed: %1").arg(file.errorString()));
             return;
         }
     }

@@ -192,12 +192,13 @@ Result<void> ExamStore::save()
                 bytes = *joined;
         }
     } while (!prefs.replaceBytes(m_storageKey, before, bytes));
-    if (const Result<void> flushed = prefs.flush(); !flushed) {
+    if (const Result<void> flushed = prefs.flush([](const QString &why) { return tr("Couldn't save the exams: %1.").arg(why); });
+        !flushed) {
         if (before)
             prefs.setBytes(m_storageKey, *before);
         else
             prefs.remove(m_storageKey);
-        return Failure{MessageText::oneLine(QString(QStringLiteral("Couldn't save the exams: ") + flushed.error() + u'.'))};
+        return flushed.failure();
     }
     // Exams another process saved meanwhile were joined in: show them too.
     m_known = prefs.bytesValue(m_storageKey);
@@ -263,9 +264,7 @@ void ExamStore::addCalendarEvent(Exam copy)
                                                    QStringLiteral("Added from Lumoret"), true});
     if (!saved) {
         Diagnostics::print(Diagnostics::planner(), QStringLiteral("Calendar save failed:"), saved.failure().message);
-        setFailure(MessageText::oneLine(QString(QStringLiteral("Couldn't add \"%1\" to the calendar: ")
-                                                     .arg(MessageText::quoted(copy.title))
-                                                 + saved.error())));
+        setFailure(saved.error());
         return;
     }
     copy.calendarEventID = *saved;

@@ -1,6 +1,7 @@
 #include "FilePaths.h"
 
 #include "Diagnostics.h"
+#include "MessageText.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -66,12 +67,12 @@ Result<QString> clearForWrite(const QString &path)
         return QString();
     const QString name = QFileInfo(path).fileName();
     if (S_ISDIR(st.st_mode)) {
-        return Failure{QCoreApplication::translate("FilePaths", "“%1” is a folder, not a file").arg(name)};
+        return Failure{QCoreApplication::translate("FilePaths", "Nothing could be written to “%1”: it is a folder, not a file.").arg(name)};
     }
     // rename() moves the link or node itself: nothing it points at is opened or changed.
     const QString aside = asideName(path, S_ISLNK(st.st_mode) ? QStringLiteral("link") : QStringLiteral("bad"));
     if (::rename(native.constData(), QFile::encodeName(aside).constData()) != 0) {
-        return Failure{QCoreApplication::translate("FilePaths", "“%1” is not a regular file and could not be moved aside: %2")
+        return Failure{QCoreApplication::translate("FilePaths", "Nothing could be written to “%1”: it is not a regular file and could not be moved aside (%2).")
                            .arg(name, QString::fromLocal8Bit(std::strerror(errno)))};
     }
     Diagnostics::print(Diagnostics::files(), QStringLiteral("Lumoret: %1 was %2, so nothing was written through it; it was kept as %3")
@@ -81,14 +82,32 @@ Result<QString> clearForWrite(const QString &path)
 
 namespace {
 
-Failure systemFailure()
+// The file's name as the user knows it, quoted for a sentence.
+QString shownName(const QString &path)
 {
-    return Failure{QString::fromLocal8Bit(std::strerror(errno)), ReadCode::CannotRead};
+    return MessageText::quoted(QFileInfo(path).fileName());
 }
 
-Failure overCap(qint64 cap)
+Failure systemFailure(const QString &path)
 {
-    return Failure{QStringLiteral("larger than %1").arg(QLocale::c().formattedDataSize(cap, 0)), ReadCode::OverCap};
+    // Taken before anything else can change errno.
+    const QString why = QString::fromLocal8Bit(std::strerror(errno));
+    return Failure{QCoreApplication::translate("FilePaths", "Could not read “%1”: %2.").arg(shownName(path), why),
+                   ReadCode::CannotRead};
+}
+
+Failure notRegular(const QString &path)
+{
+    return Failure{QCoreApplication::translate("FilePaths", "Could not read “%1”: it is not a regular file.")
+                       .arg(shownName(path)),
+                   ReadCode::NotRegularFile};
+}
+
+Failure overCap(const QString &path, qint64 cap)
+{
+    return Failure{QCoreApplication::translate("FilePaths", "Could not read “%1”: it is larger than %2.")
+                       .arg(shownName(path), QLocale::c().formattedDataSize(cap, 0)),
+                   ReadCode::OverCap};
 }
 
 // A descriptor of the regular file at path, or why not; its size goes to size.
@@ -97,15 +116,15 @@ Result<int> openChecked(const QString &path, qint64 cap, qint64 &size)
     // O_NONBLOCK: a FIFO with no writer would hold the open until one comes.
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0)
-        return errno == ENXIO ? Failure{QStringLiteral("not a regular file"), ReadCode::NotRegularFile} : systemFailure();
+        return errno == ENXIO ? notRegular(path) : systemFailure(path);
     struct stat st;
     Failure failure;
     if (::fstat(fd, &st) != 0)
-        failure = systemFailure();
+        failure = systemFailure(path);
     else if (!S_ISREG(st.st_mode))
-        failure = Failure{QStringLiteral("not a regular file"), ReadCode::NotRegularFile};
+        failure = notRegular(path);
     else if (st.st_size > cap)
-        failure = overCap(cap);
+        failure = overCap(path, cap);
     else {
         size = st.st_size;
         return fd;
@@ -124,7 +143,9 @@ Result<void> openRegular(QFile &file, qint64 cap)
         return fd.failure();
     if (!file.open(*fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(*fd);
-        return Failure{file.errorString(), ReadCode::CannotRead};
+        return Failure{QCoreApplication::translate("FilePaths", "Could not read “%1”: %2.")
+                           .arg(shownName(file.fileName()), MessageText::oneLine(file.errorString(), 100)),
+                       ReadCode::CannotRead};
     }
     return {};
 }
@@ -157,13 +178,13 @@ Result<QByteArray> readRegular(const QString &path, qint64 cap, qsizetype room)
             continue;
         }
         if (got < 0)
-            return systemFailure();
+            return systemFailure(path);
         bytes.truncate(at + got);
         if (got == 0)
             break;
     }
     if (bytes.size() > cap)
-        return overCap(cap);
+        return overCap(path, cap);
     return bytes;
 }
 

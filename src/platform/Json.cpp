@@ -2,6 +2,8 @@
 
 #include "MessageText.h"
 
+#include <QCoreApplication>
+
 #include <QHash>
 #include <QJsonDocument>
 #include <QJsonParseError>
@@ -688,7 +690,7 @@ Result<QByteArray> Value::serialize(Options options) const
 {
     Writer writer(options);
     if (!writer.write(*this, 0))
-        return Failure{QStringLiteral("It holds a number that isn't finite (such as an unset date), so it can't be written as JSON.")};
+        return Failure{QCoreApplication::translate("Json", "A record holds a number that isn't finite (such as an unset date), so it can't be written as JSON.")};
     return writer.result();
 }
 

@@ -288,8 +288,7 @@ void Preferences::load()
     const FileStamp stampBeforeRead = FileStamp::ofPath(m_path);
     const Result<QByteArray> read = FilePaths::readRegular(m_path, MaxFileBytes);
     if (!read) {
-        setAside(read.is(FilePaths::ReadCode::CannotRead) ? QStringLiteral("cannot be read: ") + read.error()
-                                                          : QStringLiteral("is ") + read.error());
+        setAside(read.error());
         return;
     }
     const QByteArray &bytes = *read;
@@ -311,11 +310,11 @@ Result<QHash<QString, Preferences::Entry>> Preferences::parse(const QByteArray &
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);
     if (parseError.error != QJsonParseError::NoError)
-        return Failure{QStringLiteral("not valid JSON (%1 at offset %2)")
+        return Failure{tr("The settings file is not valid JSON (%1 at offset %2).")
                            .arg(MessageText::oneLine(parseError.errorString(), 80))
                            .arg(parseError.offset)};
     if (!document.isObject())
-        return Failure{QStringLiteral("the top level is not an object")};
+        return Failure{tr("The settings file does not hold an object at its top level.")};
 
     QHash<QString, Entry> values;
     const QJsonObject root = document.object();
@@ -323,7 +322,7 @@ Result<QHash<QString, Preferences::Entry>> Preferences::parse(const QByteArray &
         const QString key = it.key();
         const QJsonObject holder = it.value().toObject();
         const auto bad = [&](const QString &why) {
-            return Failure{QStringLiteral("entry \"%1\": %2").arg(MessageText::quoted(key), why)};
+            return Failure{tr("The settings file's entry \"%1\" is damaged: %2.").arg(MessageText::quoted(key), why)};
         };
         if (!it.value().isObject() || holder.size() != 1)
             return bad(QStringLiteral("expected an object with one typed member"));
@@ -387,10 +386,10 @@ void Preferences::setAside(const QString &reason)
         m_writeBlocked = moved.isEmpty();
     }
     if (moved.isEmpty())
-        Diagnostics::print(Diagnostics::preferences(), QStringLiteral("Preferences: %1 %2; it could not be moved aside and will not be overwritten")
-                               .arg(m_path, reason));
+        Diagnostics::print(Diagnostics::preferences(), QStringLiteral("Preferences: %1 It could not be moved aside and will not be overwritten: %2")
+                               .arg(reason, m_path));
     else
-        Diagnostics::print(Diagnostics::preferences(), QStringLiteral("Preferences: %1 %2; moved aside to %3").arg(m_path, reason, moved));
+        Diagnostics::print(Diagnostics::preferences(), QStringLiteral("Preferences: %1 It was moved aside to %2").arg(reason, moved));
 }
 
 std::optional<QVariant> Preferences::read(const QString &key, Type type) const
@@ -557,10 +556,18 @@ void Preferences::saveNow()
     (void)save(); // a failure is told through saveError
 }
 
-Result<void> Preferences::flush()
+Result<void> Preferences::flush(const std::function<QString(const QString &why)> &sentence)
 {
     emit flushing();
-    return save();
+    const QString why = save();
+    if (why.isEmpty())
+        return {};
+    return Failure{sentence ? sentence(why) : savingSettings(why)};
+}
+
+QString Preferences::savingSettings(const QString &why)
+{
+    return tr("Couldn't save the settings: %1.").arg(why);
 }
 
 Preferences::FileStamp Preferences::FileStamp::ofPath(const QString &path)
@@ -588,8 +595,7 @@ std::optional<QHash<QString, Preferences::Entry>> Preferences::readOthersChanges
     if (read && stamp == m_stamp && qHash(*read) == m_contentHash)
         return std::nullopt;
     if (!read) {
-        setAside(read.is(FilePaths::ReadCode::CannotRead) ? QStringLiteral("cannot be read: ") + read.error()
-                                                         : QStringLiteral("is ") + read.error());
+        setAside(read.error());
         return std::nullopt;
     }
     Result<QHash<QString, Entry>> values = parse(*read);
@@ -705,21 +711,21 @@ QByteArray Preferences::encode(const QHash<QString, Entry> &values) const
     return data;
 }
 
-Failure Preferences::blockedFailure() const
+QString Preferences::blockedReason() const
 {
-    return Failure{QStringLiteral("the settings file %1, so it is left as it is").arg(m_loadError)};
+    return tr("the settings file could not be read and could not be moved aside, so it is left as it is");
 }
 
-Result<void> Preferences::save()
+QString Preferences::save()
 {
     // Held across the write so that snapshots reach the disk in the order they were taken.
     QMutexLocker saving(&m_saveMutex);
     {
         QReadLocker lock(&m_lock);
         if (!m_dirty)
-            return {};
+            return QString();
         if (m_writeBlocked)
-            return blockedFailure();
+            return blockedReason();
     }
     QDir().mkpath(QFileInfo(m_path).absolutePath());
     // Another process saving the same file waits here, so neither writes over what the other just read.
@@ -741,7 +747,7 @@ Result<void> Preferences::save()
             Diagnostics::print(Diagnostics::preferences(), QStringLiteral("Preferences: could not write %1: %2").arg(m_path, error));
             announceSaveError();
         }
-        return Failure{error};
+        return error;
     }
 
     const std::optional<QHash<QString, Entry>> others = readOthersChanges();
@@ -755,7 +761,7 @@ Result<void> Preferences::save()
     {
         QWriteLocker lock(&m_lock);
         if (m_writeBlocked)
-            return blockedFailure();
+            return blockedReason();
         changed = m_changed;
         generation = m_generation;
         heldAtSnapshot = m_values;
@@ -792,7 +798,8 @@ Result<void> Preferences::save()
     const Result<QString> cleared = FilePaths::clearForWrite(m_path);
     QSaveFile file(m_path);
     if (!cleared) {
-        error = cleared.error();
+        Diagnostics::print(Diagnostics::preferences(), cleared.error());
+        error = tr("its name is taken by a folder or by something that could not be moved aside");
     } else if (!file.open(QIODevice::WriteOnly)) {
         error = WriteError::describe(m_path, data.size(), file.errorString());
     } else {
@@ -811,7 +818,7 @@ Result<void> Preferences::save()
             Diagnostics::print(Diagnostics::preferences(), QStringLiteral("Preferences: could not write %1: %2").arg(m_path, error));
             announceSaveError();
         }
-        return Failure{error};
+        return error;
     }
     const bool recovered = !m_lastSaveError.isEmpty();
     m_lastSaveError.clear();
@@ -877,7 +884,7 @@ Result<void> Preferences::save()
         announce(key);
     if (recovered)
         announceSaveError();
-    return {};
+    return QString();
 }
 
 void Preferences::setMerge(const QString &key, Merge merge)
@@ -910,7 +917,7 @@ std::optional<Preferences::Entry> Preferences::join(const QString &key, const En
 QString Preferences::lastSaveError() const
 {
     QReadLocker lock(&m_lock);
-    return m_lastSaveError;
+    return m_lastSaveError.isEmpty() ? QString() : savingSettings(m_lastSaveError);
 }
 
 int Preferences::revision() const

@@ -7,6 +7,7 @@
 #include "WriteError.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -246,17 +247,18 @@ std::optional<QString> component(const QString &name)
 Result<QStringList> relativePath(const QString &relative)
 {
     if (relative.isEmpty())
-        return Failure{QStringLiteral("no file named")};
+        return Failure{QCoreApplication::translate("SafeFileName", "No file is named.")};
+    const QString shown = MessageText::quoted(relative);
     if (relative.startsWith(u'/'))
-        return Failure{QStringLiteral("an absolute path is not a library file")};
+        return Failure{QCoreApplication::translate("SafeFileName", "“%1” is an absolute path, not a library file.").arg(shown)};
     for (const QChar c : relative) {
         if (c == u'\\' || c.category() == QChar::Other_Control)
-            return Failure{QStringLiteral("the name holds a backslash or a control character")};
+            return Failure{QCoreApplication::translate("SafeFileName", "“%1” holds a backslash or a control character.").arg(shown)};
     }
     const QStringList segments = relative.split(u'/');
     for (const QString &segment : segments) {
         if (segment.isEmpty() || segment == u"." || segment == u"..")
-            return Failure{QStringLiteral("the path has an empty, \".\" or \"..\" part")};
+            return Failure{QCoreApplication::translate("SafeFileName", "“%1” has an empty, \".\" or \"..\" part.").arg(shown)};
     }
     return segments;
 }

@@ -219,7 +219,7 @@ Result<void> refusedByHead(const QString &path, const QString &fileName)
     // Opened whatever its size: which limit applies, a quiz file's or text's, depends on how the file begins.
     QFile file(path);
     if (const Result<void> opened = FilePaths::openRegular(file, std::numeric_limits<qint64>::max()); !opened)
-        return QuizError::file(path, opened.error());
+        return QuizError::file(opened.failure());
     const QByteArray head = file.read(HeadBytes);
     // A head like that names no encoding but UTF-8, so a later NUL stays a NUL in the decoded text.
     bool nulLater = false;
@@ -257,7 +257,7 @@ Result<Imported> importPath(const QString &path)
     const Result<QByteArray> bytes = FilePaths::readRegular(path, MaxFileBytes);
     if (!bytes)
         return bytes.is(FilePaths::ReadCode::OverCap) ? tooLargeFor(info.fileName(), MaxFileBytes)
-                                                      : QuizError::file(path, bytes.error());
+                                                      : QuizError::file(bytes.failure());
     return loadQuizFile(*bytes, info.fileName());
 }
 

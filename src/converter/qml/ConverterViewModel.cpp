@@ -634,7 +634,7 @@ void ConverterViewModel::saveToLibrary(const QString &itemId)
         return;
     const auto written = Converter::writeNative(*item->quiz);
     if (!written) {
-        alert(QStringLiteral("Couldn't save: ") + written.error());
+        alert(written.error());
         return;
     }
     const QString base = SafeFileName::fromTitle(TextOrder::trimWhitespaceAndNewlines(item->quiz->title),
@@ -643,7 +643,7 @@ void ConverterViewModel::saveToLibrary(const QString &itemId)
     const Result<QString> path =
         SafeFileName::createUnique(libraryRoot(), base, QStringLiteral("lumoretn"), written.value().bytes);
     if (!path) {
-        alert(QStringLiteral("Couldn't save: ") + path.error());
+        alert(path.error());
         return;
     }
     alert(QStringLiteral("Saved as ") + QFileInfo(*path).fileName()
