@@ -10,6 +10,7 @@
 #include "TextOrder.h"
 #include "WriteError.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -697,15 +698,16 @@ ProjectMeta ProjectMeta::defaults(const QString &projectFolder)
     return meta;
 }
 
-Result<void> ProjectMeta::save(const QString &projectFolder) const
+Result<void> ProjectMeta::save(const QString &projectFolder, const std::function<QString(const QString &why)> &sentence) const
 {
     QSaveFile file(joined(projectFolder, projectFileName));
-    const auto failed = [&file] {
-        return Failure{MessageText::oneLine(
-            QString(QStringLiteral("\u201Cproject.json\u201D could not be written: ") + file.errorString()))};
+    const auto failed = [&] {
+        const QString why = MessageText::oneLine(file.errorString(), 120);
+        return Failure{sentence ? sentence(why)
+                                : QCoreApplication::translate("ProjectMeta", "\u201Cproject.json\u201D could not be written: %1.").arg(why)};
     };
     if (const Result<QString> cleared = FilePaths::clearForWrite(file.fileName()); !cleared)
-        return Failure{MessageText::oneLine(QString(QStringLiteral("\u201Cproject.json\u201D could not be written: ") + cleared.error()))};
+        return cleared.failure();
     if (!file.open(QIODevice::WriteOnly))
         return failed();
     const QByteArray data = encode();
@@ -758,8 +760,11 @@ Result<ProjectItemLink> ProjectMeta::addLink(const QString &title, const QString
     ProjectMeta meta = loadOrCreate(projectFolder);
     const ProjectItemLink link{QUuid::createUuid(), title, urlString};
     meta.links.append(link);
-    if (const Result<void> saved = meta.save(projectFolder); !saved)
-        return Failure{MessageText::oneLine(QString(QStringLiteral("The link couldn\u2019t be saved: ") + saved.error()))};
+    if (const Result<void> saved = meta.save(projectFolder, [](const QString &why) {
+            return QCoreApplication::translate("ProjectMeta", "The link couldn\u2019t be saved: %1.").arg(why);
+        });
+        !saved)
+        return saved.failure();
     return link;
 }
 
@@ -767,8 +772,11 @@ Result<void> ProjectMeta::updateLinks(const QUuid &linkId, const QString &projec
 {
     ProjectMeta meta = loadOrCreate(projectFolder);
     meta.links.removeIf([&](const ProjectItemLink &link) { return link.id == linkId; });
-    if (const Result<void> saved = meta.save(projectFolder); !saved)
-        return Failure{MessageText::oneLine(QString(QStringLiteral("The link couldn\u2019t be removed: ") + saved.error()))};
+    if (const Result<void> saved = meta.save(projectFolder, [](const QString &why) {
+            return QCoreApplication::translate("ProjectMeta", "The link couldn\u2019t be removed: %1.").arg(why);
+        });
+        !saved)
+        return saved.failure();
     return {};
 }
 
@@ -820,9 +828,12 @@ Result<QString> LibraryStorage::createProject(const QString &name, const QString
                            .arg(MessageText::quoted(projectsFolder(root)))};
     ProjectMeta meta = ProjectMeta::defaults(folder);
     meta.name = trimmed;
-    if (const Result<void> saved = meta.save(folder); !saved) {
+    if (const Result<void> saved = meta.save(folder, [](const QString &why) {
+            return QCoreApplication::translate("LibraryStorage", "The project could not be created: %1.").arg(why);
+        });
+        !saved) {
         QDir(folder).removeRecursively();
-        return Failure{MessageText::oneLine(QString(QStringLiteral("The project could not be created: ") + saved.error()))};
+        return saved.failure();
     }
     return folder;
 }

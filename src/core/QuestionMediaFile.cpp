@@ -164,7 +164,7 @@ Result<QString> temporaryFile(const QuestionMedia &media)
 {
     const Result<QString> where = folder();
     if (!where)
-        return Failure{QStringLiteral("There is no folder to play the clip from: ") + where.error()};
+        return where.failure();
     return temporaryFile(media, *where);
 }
 

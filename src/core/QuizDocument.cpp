@@ -91,6 +91,16 @@ Failure decode(const QString &what, const QString &detail)
             Code::Decode};
 }
 
+Json::Sentence decoding(const QString &what)
+{
+    return [what](const QString &why) { return decode(what, why).message; };
+}
+
+Failure decoded(const Failure &parse)
+{
+    return {parse.message, Code::Decode};
+}
+
 Failure archive(const QString &reason)
 {
     return {MessageText::oneLine(reason), Code::Archive};
@@ -519,9 +529,9 @@ bool checkDirect(const QByteArray &bytes)
 Result<LumoretData> decodeWithQtInto(const QByteArray &bytes, std::optional<QString> *title,
                                      const Json::FileOffset &fileOffset = {})
 {
-    const auto root = Json::parseObject(bytes, fileOffset);
+    const auto root = Json::parseObject(bytes, fileOffset, QuizError::decoding(QuizFileWhat));
     if (!root)
-        return QuizError::decode(QuizFileWhat, root.error());
+        return QuizError::decoded(root.failure());
     if (title)
         *title = titleOf(root->value(QLatin1String("title")));
 
@@ -632,9 +642,9 @@ Result<Question> decodeQuestion(const QJsonObject &object)
 Result<BundleInfo> decodeBundleInfo(const QByteArray &bytes)
 {
     const QString what = QStringLiteral("bundle info file");
-    const auto root = Json::parseObject(bytes);
+    const auto root = Json::parseObject(bytes, {}, QuizError::decoding(what));
     if (!root)
-        return QuizError::decode(what, root.error());
+        return QuizError::decoded(root.failure());
     Json::Reader r(*root);
     BundleInfo info;
     info.title = r.requiredString(QStringLiteral("title"));
@@ -783,9 +793,9 @@ QByteArray encode(const QuizMakerData &data)
 
 Result<QuizMakerData> decode(const QByteArray &bytes)
 {
-    const Result<QJsonObject> root = Json::parseObject(bytes);
+    const Result<QJsonObject> root = Json::parseObject(bytes, {}, QuizError::decoding(QuizFileWhat));
     if (!root)
-        return Failure{QStringLiteral("not a JSON object: ") + root.error()};
+        return root.failure();
     Json::Reader reader(*root);
     QuizMakerData data;
     data.title = reader.requiredString(QStringLiteral("title"));
@@ -809,7 +819,7 @@ Result<QuizMakerData> decode(const QByteArray &bytes)
         data.put(it.key(), question);
     }
     if (!reader.ok())
-        return Failure{reader.error()};
+        return QuizError::decode(QuizFileWhat, reader.error());
     return data;
 }
 

@@ -8,6 +8,7 @@
 #include "SafeFileName.h"
 #include "TextOrder.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -260,9 +261,10 @@ Result<QString> RecentlyDeletedStore::moveToRecentlyDeleted(const QString &path)
         : SafeFileName::renameNoReplace(path, FilePaths::joined(LibraryStorage::recentlyDeletedFolder(libraryRoot()), name));
     if (!moved) {
         Diagnostics::print(Diagnostics::library(), QStringLiteral("Failed to move file to Recently Deleted:"), moved.error());
-        return Failure{MessageText::oneLine(QStringLiteral("\u201C%1\u201D couldn\u2019t be moved to Recently Deleted, so it "
-                                                           "was not deleted. %2")
-                                                .arg(MessageText::quoted(original), moved.error()))};
+        // Why the move failed is in the log line above: the sentence says what became of the file.
+        return Failure{QCoreApplication::translate("RecentlyDeletedStore", "\u201C%1\u201D couldn\u2019t be moved to Recently "
+                                                                           "Deleted, so it was not deleted.")
+                           .arg(MessageText::quoted(original))};
     }
     QList<DeletedFileInfo> entries = loadMetadata();
     // The item is already in the bin, so the load may have listed it as unindexed.

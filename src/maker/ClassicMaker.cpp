@@ -4,6 +4,7 @@
 #include "Diagnostics.h"
 #include "FilePaths.h"
 #include "MakerQuizFile.h"
+#include "QuizDocument.h"
 #include "SafeFileName.h"
 #include "TextOrder.h"
 
@@ -183,7 +184,7 @@ bool ClassicMaker::write(const QString &file)
         : MakerQuizFile::writeReplacing(m_folder, file, ClassicMakerFile::encode(m_quiz));
     if (!saved) {
         Diagnostics::print(Diagnostics::maker(), saved.error());
-        setErrorMessage(QStringLiteral("Couldn't save the quiz: ") + saved.error());
+        setErrorMessage(saved.error());
         emit saveEnded(false);
         return false;
     }
@@ -200,11 +201,11 @@ bool ClassicMaker::loadQuiz()
     const QString file = fileName();
     const Result<QByteArray> bytes = FilePaths::readRegular(QDir(m_folder).filePath(file), MaxFileSize);
     const Result<QuizMakerData> data = bytes ? ClassicMakerFile::decode(*bytes)
-        : bytes.is(FilePaths::ReadCode::OverCap) ? Failure{QStringLiteral("the file is too large to be a quiz")}
+        : bytes.is(FilePaths::ReadCode::OverCap) ? QuizError::tooLarge()
                                                  : bytes.failure();
     if (!data) {
         Diagnostics::print(Diagnostics::maker(), data.error());
-        setErrorMessage(QStringLiteral("Couldn't load \"%1\": %2").arg(file, data.error()));
+        setErrorMessage(data.error());
         return false;
     }
     m_quiz = *data;

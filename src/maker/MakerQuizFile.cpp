@@ -14,6 +14,7 @@
 #include "WorkFolder.h"
 #include "WriteError.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -306,9 +307,9 @@ QByteArray encodedQuizData(const QString &title, const QList<DraftQuestion> &dra
 Result<ImportQuizData> decode(const QByteArray &bytes, const Json::FileOffset &fileOffset)
 {
     const auto fail = [](const QString &detail) { return QuizError::decode(QStringLiteral("quiz file"), detail); };
-    const auto root = Json::parseObject(bytes, fileOffset);
+    const auto root = Json::parseObject(bytes, fileOffset, QuizError::decoding(QStringLiteral("quiz file")));
     if (!root)
-        return fail(root.error());
+        return QuizError::decoded(root.failure());
     Json::Reader r(*root);
     ImportQuizData data;
     data.title = r.optionalString(QStringLiteral("title"));
@@ -418,7 +419,7 @@ Result<SavedQuiz> saveQuiz(const QString &title, const QList<DraftQuestion> &dra
     const auto path = SafeFileName::createUnique(target, SafeFileName::fromTitle(trimmed(title), SafeFileName::Target::Library),
                                                  QString::fromLatin1(Extension), quizDataProducer(title, drafts, progress));
     if (!path)
-        return Failure{MessageText::oneLine(QString(QStringLiteral("Could not save quiz: ") + path.error())), SaveCode::WriteFailed};
+        return Failure{path.error(), SaveCode::WriteFailed};
     return SavedQuiz{QFileInfo(*path).fileName(), *path, commaNote(drafts)};
 }
 
@@ -501,13 +502,14 @@ Result<void> writeReplacing(const QString &folder, const QString &name, const QB
 Result<void> writeReplacing(const QString &folder, const QString &name, const SafeFileName::Producer &content)
 {
     if (folder.isEmpty())
-        return Failure{QStringLiteral("There is no private folder for shared files.")};
+        return Failure{QCoreApplication::translate("MakerQuizFile", "There is no private folder for shared files.")};
     if (const Result<QString> cleared = FilePaths::clearForWrite(folder + u'/' + name); !cleared)
         return cleared.failure();
     QSaveFile file(folder + u'/' + name);
     const auto put = [&file](const char *data, qsizetype size) { return file.write(data, size) == size; };
     if (!file.open(QIODevice::WriteOnly) || !content(put) || !WriteError::commitWhole(file))
-        return Failure{file.errorString()};
+        return Failure{QCoreApplication::translate("MakerQuizFile", "Could not save \u201C%1\u201D: %2.")
+                           .arg(MessageText::quoted(name), MessageText::oneLine(file.errorString(), 100))};
     return {};
 }
 
@@ -517,7 +519,7 @@ Result<QString> shareQuizFile(const QString &title, const QList<DraftQuestion> &
         + u'.' + QString::fromLatin1(Extension);
     const QString folder = shareFolder();
     if (const auto written = writeReplacing(folder, name, quizDataProducer(title, drafts)); !written)
-        return Failure{MessageText::oneLine(QString(QStringLiteral("Could not create the quiz file: ") + written.error()))};
+        return written.failure();
     return QString(folder + u'/' + name);
 }
 

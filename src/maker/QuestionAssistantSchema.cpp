@@ -2,6 +2,7 @@
 #include "DraftQuestion.h"
 #include "MessageText.h"
 
+#include <QCoreApplication>
 #include <QJsonArray>
 
 using Kind = LanguageModel::Property::Kind;
@@ -23,9 +24,16 @@ QList<LanguageModel::Property> GeneratedQuestion::schema()
     };
 }
 
-Result<GeneratedQuestion> GeneratedQuestion::fromContent(const QJsonObject &content)
+namespace {
+
+Failure notFitting(const QString &detail)
 {
-    Json::Reader reader(content);
+    return Failure{QCoreApplication::translate("GeneratedQuestion", "The model's answer doesn't fit the question format: %1.")
+                       .arg(MessageText::oneLine(detail, 140))};
+}
+
+GeneratedQuestion readQuestion(Json::Reader &reader)
+{
     GeneratedQuestion q;
     q.prompt = reader.requiredString(QStringLiteral("prompt"));
     q.format = reader.requiredString(QStringLiteral("format"));
@@ -33,8 +41,17 @@ Result<GeneratedQuestion> GeneratedQuestion::fromContent(const QJsonObject &cont
     q.wrongAnswers = reader.requiredStringList(QStringLiteral("wrongAnswers"));
     q.blankStart = reader.requiredString(QStringLiteral("blankStart"));
     q.blankEnd = reader.requiredString(QStringLiteral("blankEnd"));
+    return q;
+}
+
+} // namespace
+
+Result<GeneratedQuestion> GeneratedQuestion::fromContent(const QJsonObject &content)
+{
+    Json::Reader reader(content);
+    const GeneratedQuestion q = readQuestion(reader);
     if (!reader.ok())
-        return Failure{reader.error()};
+        return notFitting(reader.error());
     return q;
 }
 
@@ -62,17 +79,19 @@ Result<GeneratedQuestionSet> GeneratedQuestionSet::fromContent(const QJsonObject
     const QJsonArray list = reader.requiredArray(QStringLiteral("questions"));
     GeneratedQuestionSet set;
     for (qsizetype i = 0; reader.ok() && i < list.size(); ++i) {
-        const Result<GeneratedQuestion> q = list.at(i).isObject()
-            ? GeneratedQuestion::fromContent(list.at(i).toObject())
-            : Failure{QStringLiteral("not an object")};
-        if (!q) {
-            reader.fail(QStringLiteral("questions[%1]: %2").arg(i).arg(q.error()));
+        const QString where = QStringLiteral("questions[%1]").arg(i);
+        if (!list.at(i).isObject()) {
+            reader.fail(where + QStringLiteral(": not an object"));
             break;
         }
-        set.questions.append(*q);
+        Json::Reader entry = reader.child(where, list.at(i).toObject());
+        const GeneratedQuestion q = readQuestion(entry);
+        if (!reader.ok())
+            break;
+        set.questions.append(q);
     }
     if (!reader.ok())
-        return Failure{reader.error()};
+        return notFitting(reader.error());
     return set;
 }
 

@@ -145,7 +145,7 @@ private:
         bool operator==(const FileStamp &) const = default;
     };
     void load();
-    // Fails with a clause that reads after the file's name ("not valid JSON (…)"), as setAside() takes it.
+    // Fails with the sentence saying why the file holds no values, as setAside() takes it.
     static Result<QHash<QString, Entry>> parse(const QByteArray &bytes);
     std::optional<QHash<QString, Entry>> readOthersChanges();
     QByteArray encode(const QHash<QString, Entry> &values) const;

@@ -118,7 +118,7 @@ ClassroomQuestionPublic readQuestion(Json::Reader &reader)
 
 Failure decodeFailure(const QString &detail)
 {
-    return Failure{QStringLiteral("The classroom message could not be read: %1").arg(detail)};
+    return Failure{QCoreApplication::translate("ClassroomProtocol", "The classroom message could not be read: %1.").arg(detail)};
 }
 
 } // namespace
@@ -156,9 +156,9 @@ Result<QByteArray> encode(const ClassroomAnswer &answer)
 
 Result<ClassroomMessage> decodeMessage(const QByteArray &packet)
 {
-    auto parsed = Json::parseObject(packet);
+    auto parsed = Json::parseObject(packet, {}, [](const QString &why) { return decodeFailure(why).message; });
     if (!parsed)
-        return decodeFailure(parsed.error());
+        return parsed.failure();
     const QJsonObject outer = *parsed;
     static const QStringList cases{KeyLobby, KeyQuestion, KeyReveal, KeyResult, KeyLeaderboard, KeyFinished};
     QString which;
@@ -216,9 +216,9 @@ Result<ClassroomMessage> decodeMessage(const QByteArray &packet)
 
 Result<ClassroomAnswer> decodeAnswer(const QByteArray &packet)
 {
-    auto parsed = Json::parseObject(packet);
+    auto parsed = Json::parseObject(packet, {}, [](const QString &why) { return decodeFailure(why).message; });
     if (!parsed)
-        return decodeFailure(parsed.error());
+        return parsed.failure();
     Json::Reader reader(*parsed);
     ClassroomAnswer answer{reader.requiredInt(QStringLiteral("index")), reader.requiredString(QStringLiteral("text"))};
     if (!reader.ok())

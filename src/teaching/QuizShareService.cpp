@@ -505,7 +505,7 @@ void QuizShareService::saveReceivedFile(const QString &resourceName, const PeerI
         return;
     // One acceptance admits one file.
     m_acceptedPeer.reset();
-    const QString notSaved = QStringLiteral("Couldn't save the received quiz.");
+    const QString notSaved = tr("Couldn't save the received quiz.");
     const auto discard = [&] {
         if (!localPath.isEmpty())
             QFile::remove(localPath);
@@ -531,7 +531,7 @@ void QuizShareService::saveReceivedFile(const QString &resourceName, const PeerI
         const Result<WorkFolder> check = WorkFolder::make();
         if (!check) {
             QFile::remove(localPath);
-            setStatus(MessageText::oneLine(QString(notSaved + u' ' + check.error())));
+            setStatus(check.error());
             return;
         }
         const QString named = check->filePath(*name);
@@ -542,7 +542,7 @@ void QuizShareService::saveReceivedFile(const QString &resourceName, const PeerI
         const auto opened = QuizFileLoader::load(named);
         if (!opened) {
             QFile::remove(localPath);
-            setStatus(MessageText::oneLine(QString(notSaved + u' ' + opened.error())));
+            setStatus(opened.error());
             return;
         }
         WorkFolder::removeFolder(opened->workFolder);
@@ -553,12 +553,11 @@ void QuizShareService::saveReceivedFile(const QString &resourceName, const PeerI
     const QString folder = m_destinationFolder.isEmpty() ? LibraryRoot::root() : m_destinationFolder;
     const auto saved = moveIntoLibrary(localPath, folder, *name);
     if (!saved) {
-        // The move's own reason follows, so a full or unwritable library says so.
-        setStatus(MessageText::oneLine(QString(notSaved + u' ' + saved.error())));
+        // The move's own sentence, so a full or unwritable library says so.
+        setStatus(saved.error());
         return;
     }
-    setStatus(QStringLiteral("Received ") + QFileInfo(*saved).completeBaseName() + QStringLiteral(" from ")
-              + peer.displayName() + QStringLiteral("."));
+    setStatus(tr("Received %1 from %2.").arg(QFileInfo(*saved).completeBaseName(), peer.displayName()));
     postFilesChanged();
 }
 

@@ -270,8 +270,7 @@ void Tst_specialfiles::libraryRefusesWhatIsNotAFile()
 
     QVERIFY(click(u"allQuizzesCard"_s));
     QTRY_COMPARE(shownText(u"libraryErrorText"_s),
-                 u"No quizzes found in your library.\n\u201Cx.lumoretn\u201D was left out. Could not read "
-                 "\u201Cx.lumoretn\u201D: not a regular file."_s);
+                 u"No quizzes found in your library.\n\u201Cx.lumoretn\u201D was left out: it could not be read."_s);
 
     QVERIFY(click(u"quizCard"_s));
     QVERIFY(click(u"openOption_0"_s));
@@ -340,7 +339,7 @@ void Tst_specialfiles::allQuizzesNamesZeroFilledFiles()
     const QStringList notice = shownText(u"coverNoticeText"_s).split(u'\n');
     QCOMPARE(notice.size(), bad.size());
     for (qsizetype i = 0; i < bad.size(); ++i) {
-        QVERIFY2(notice.at(i).startsWith(u"\u201C%1\u201D was left out. This quiz file is damaged"_s.arg(bad.at(i))),
+        QVERIFY2(notice.at(i).startsWith(u"\u201C%1\u201D was left out: it is damaged or in an unknown format."_s.arg(bad.at(i))),
                  qPrintable(notice.at(i)));
     }
     QVERIFY(click(u"coverNoticeClose"_s));

@@ -4,6 +4,7 @@
 #include "MessageText.h"
 #include "Preferences.h"
 
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QHostAddress>
 #include <QJsonDocument>
@@ -615,9 +616,11 @@ QByteArray LanguageModelClient::requestBody(const Request &request, const QStrin
 
 Result<QJsonObject> LanguageModelClient::decodeReply(const QByteArray &body, const QList<Property> &schema)
 {
-    const Result<QJsonObject> root = Json::parseObject(body);
+    const Result<QJsonObject> root = Json::parseObject(body, {}, [](const QString &why) {
+        return QCoreApplication::translate("LanguageModelClient", "The server's reply is not JSON: %1.").arg(why);
+    });
     if (!root)
-        return Failure{QStringLiteral("The server's reply is not JSON: ") + root.error()};
+        return root.failure();
     const QJsonArray choices = root->value(QStringLiteral("choices")).toArray();
     const QJsonObject choice = choices.isEmpty() ? QJsonObject() : choices.first().toObject();
     const QString finish = choice.value(QStringLiteral("finish_reason")).toString();
@@ -632,9 +635,11 @@ Result<QJsonObject> LanguageModelClient::decodeReply(const QByteArray &body, con
         return Failure{QStringLiteral("The server's reply has no message content.")};
     if (schema.isEmpty())
         return QJsonObject{{QLatin1String(TextKey), content.toString()}};
-    const Result<QJsonObject> answer = Json::parseObject(stripFence(content.toString().toUtf8()));
+    const Result<QJsonObject> answer = Json::parseObject(stripFence(content.toString().toUtf8()), {}, [](const QString &why) {
+        return QCoreApplication::translate("LanguageModelClient", "The model's answer is not a JSON object: %1.").arg(why);
+    });
     if (!answer)
-        return Failure{QStringLiteral("The model's answer is not a JSON object: ") + answer.error()};
+        return answer.failure();
     QJsonObject value;
     for (const Property &p : schema) {
         QJsonValue v;
