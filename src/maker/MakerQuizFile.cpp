@@ -95,7 +95,7 @@ QStringList entry(const QString &value, const QString *loadedValue, const std::o
 
 QString invalidQuiz(const QString &description)
 {
-    return MessageText::oneLine(QString(QStringLiteral("That file doesn't look like a valid quiz: ") + description));
+    return MessageText::oneLine(QCoreApplication::translate("MakerQuizFile", "That file doesn't look like a valid quiz: %1").arg(description));
 }
 
 // Why a quiz can't be saved yet: what the quiz lacks, then the first incomplete question and what it lacks.
@@ -433,14 +433,14 @@ Result<EditorQuiz> readQuiz(const QString &path)
     // A FIFO would hold the open until a writer came, a device could be read for ever; the type is checked
     // on what is opened, so a name swapped in after a look at it is refused too.
     const auto openQuizFile = [](QFile &file) -> Result<void> {
-        const Result<void> opened = FilePaths::openRegular(file, QuizFileLoader::MaxQuizJsonBytes);
+        const Result<void> opened = FilePaths::openRegular(file, QuizFileLoader::MaxQuizJsonBytes, invalidQuiz);
         if (opened)
             return {};
         if (opened.is(FilePaths::ReadCode::NotRegularFile))
             return Failure{invalidQuiz(QStringLiteral("It is not a regular file."))};
         if (opened.is(FilePaths::ReadCode::OverCap))
             return Failure{QuizError::tooLarge().message};
-        return Failure{invalidQuiz(opened.error())};
+        return opened.failure();
     };
     QFile file(path);
     if (const Result<void> opened = openQuizFile(file); !opened)

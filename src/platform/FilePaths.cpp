@@ -82,49 +82,48 @@ Result<QString> clearForWrite(const QString &path)
 
 namespace {
 
-// The file's name as the user knows it, quoted for a sentence.
-QString shownName(const QString &path)
+// The failure of a read of path: the caller's sentence made from why, by default "Could not read “name”: why."
+Failure readFailure(const QString &path, const QString &why, ReadCode code, const Sentence &sentence)
 {
-    return MessageText::quoted(QFileInfo(path).fileName());
+    return Failure{sentence ? sentence(why)
+                            : QCoreApplication::translate("FilePaths", "Could not read “%1”: %2.")
+                                  .arg(MessageText::quoted(QFileInfo(path).fileName()), MessageText::oneLine(why, 100)),
+                   code};
 }
 
-Failure systemFailure(const QString &path)
+Failure systemFailure(const QString &path, const Sentence &sentence)
 {
     // Taken before anything else can change errno.
     const QString why = QString::fromLocal8Bit(std::strerror(errno));
-    return Failure{QCoreApplication::translate("FilePaths", "Could not read “%1”: %2.").arg(shownName(path), why),
-                   ReadCode::CannotRead};
+    return readFailure(path, why, ReadCode::CannotRead, sentence);
 }
 
-Failure notRegular(const QString &path)
+Failure notRegular(const QString &path, const Sentence &sentence)
 {
-    return Failure{QCoreApplication::translate("FilePaths", "Could not read “%1”: it is not a regular file.")
-                       .arg(shownName(path)),
-                   ReadCode::NotRegularFile};
+    return readFailure(path, QCoreApplication::translate("FilePaths", "not a regular file"), ReadCode::NotRegularFile, sentence);
 }
 
-Failure overCap(const QString &path, qint64 cap)
+Failure overCap(const QString &path, qint64 cap, const Sentence &sentence)
 {
-    return Failure{QCoreApplication::translate("FilePaths", "Could not read “%1”: it is larger than %2.")
-                       .arg(shownName(path), QLocale::c().formattedDataSize(cap, 0)),
-                   ReadCode::OverCap};
+    return readFailure(path, QCoreApplication::translate("FilePaths", "larger than %1").arg(QLocale::c().formattedDataSize(cap, 0)),
+                       ReadCode::OverCap, sentence);
 }
 
 // A descriptor of the regular file at path, or why not; its size goes to size.
-Result<int> openChecked(const QString &path, qint64 cap, qint64 &size)
+Result<int> openChecked(const QString &path, qint64 cap, qint64 &size, const Sentence &sentence)
 {
     // O_NONBLOCK: a FIFO with no writer would hold the open until one comes.
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0)
-        return errno == ENXIO ? notRegular(path) : systemFailure(path);
+        return errno == ENXIO ? notRegular(path, sentence) : systemFailure(path, sentence);
     struct stat st;
     Failure failure;
     if (::fstat(fd, &st) != 0)
-        failure = systemFailure(path);
+        failure = systemFailure(path, sentence);
     else if (!S_ISREG(st.st_mode))
-        failure = notRegular(path);
+        failure = notRegular(path, sentence);
     else if (st.st_size > cap)
-        failure = overCap(path, cap);
+        failure = overCap(path, cap, sentence);
     else {
         size = st.st_size;
         return fd;
@@ -135,25 +134,23 @@ Result<int> openChecked(const QString &path, qint64 cap, qint64 &size)
 
 } // namespace
 
-Result<void> openRegular(QFile &file, qint64 cap)
+Result<void> openRegular(QFile &file, qint64 cap, const Sentence &sentence)
 {
     qint64 size = 0;
-    const Result<int> fd = openChecked(file.fileName(), cap, size);
+    const Result<int> fd = openChecked(file.fileName(), cap, size, sentence);
     if (!fd)
         return fd.failure();
     if (!file.open(*fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(*fd);
-        return Failure{QCoreApplication::translate("FilePaths", "Could not read “%1”: %2.")
-                           .arg(shownName(file.fileName()), MessageText::oneLine(file.errorString(), 100)),
-                       ReadCode::CannotRead};
+        return readFailure(file.fileName(), file.errorString(), ReadCode::CannotRead, sentence);
     }
     return {};
 }
 
-Result<QByteArray> readRegular(const QString &path, qint64 cap, qsizetype room)
+Result<QByteArray> readRegular(const QString &path, qint64 cap, qsizetype room, const Sentence &sentence)
 {
     qint64 size = 0;
-    const Result<int> opened = openChecked(path, cap, size);
+    const Result<int> opened = openChecked(path, cap, size, sentence);
     if (!opened)
         return opened.failure();
     const int fd = *opened;
@@ -178,13 +175,13 @@ Result<QByteArray> readRegular(const QString &path, qint64 cap, qsizetype room)
             continue;
         }
         if (got < 0)
-            return systemFailure(path);
+            return systemFailure(path, sentence);
         bytes.truncate(at + got);
         if (got == 0)
             break;
     }
     if (bytes.size() > cap)
-        return overCap(path, cap);
+        return overCap(path, cap, sentence);
     return bytes;
 }
 

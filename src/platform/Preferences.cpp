@@ -42,6 +42,16 @@
 
 namespace {
 
+// A read of the file fails with why alone: the notice that tells it is made when the file is set aside.
+QString reasonAlone(const QString &why)
+{
+    return why;
+}
+
+} // namespace
+
+namespace {
+
 // The key table's default for key, or for the family key belongs to, when the table holds one of type;
 // invalid otherwise.
 QVariant tableDefault(const QString &key, Preferences::Type type)
@@ -286,7 +296,7 @@ void Preferences::load()
         return;
     // Stamped before reading: a change made meanwhile then looks newer, and the next save merges it.
     const FileStamp stampBeforeRead = FileStamp::ofPath(m_path);
-    const Result<QByteArray> read = FilePaths::readRegular(m_path, MaxFileBytes);
+    const Result<QByteArray> read = FilePaths::readRegular(m_path, MaxFileBytes, 0, reasonAlone);
     if (!read) {
         setAside(read.error());
         return;
@@ -310,11 +320,11 @@ Result<QHash<QString, Preferences::Entry>> Preferences::parse(const QByteArray &
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);
     if (parseError.error != QJsonParseError::NoError)
-        return Failure{tr("The settings file is not valid JSON (%1 at offset %2).")
+        return Failure{tr("not valid JSON (%1 at offset %2)")
                            .arg(MessageText::oneLine(parseError.errorString(), 80))
                            .arg(parseError.offset)};
     if (!document.isObject())
-        return Failure{tr("The settings file does not hold an object at its top level.")};
+        return Failure{tr("the top level is not an object")};
 
     QHash<QString, Entry> values;
     const QJsonObject root = document.object();
@@ -322,7 +332,7 @@ Result<QHash<QString, Preferences::Entry>> Preferences::parse(const QByteArray &
         const QString key = it.key();
         const QJsonObject holder = it.value().toObject();
         const auto bad = [&](const QString &why) {
-            return Failure{tr("The settings file's entry \"%1\" is damaged: %2.").arg(MessageText::quoted(key), why)};
+            return Failure{tr("entry \"%1\": %2").arg(MessageText::quoted(key), why)};
         };
         if (!it.value().isObject() || holder.size() != 1)
             return bad(QStringLiteral("expected an object with one typed member"));
@@ -363,7 +373,8 @@ Result<QHash<QString, Preferences::Entry>> Preferences::parse(const QByteArray &
     return values;
 }
 
-// Moves the unreadable file out of the way, keeping its bytes for the user, and starts empty.
+// Moves the unreadable file out of the way, keeping its bytes for the user, and starts empty; the notice
+// says why (reason) and what became of the file.
 void Preferences::setAside(const QString &reason)
 {
     const QString base =
@@ -380,16 +391,22 @@ void Preferences::setAside(const QString &reason)
     }
     {
         QWriteLocker lock(&m_lock);
-        m_loadError = reason;
+        m_loadError = moved.isEmpty()
+            ? tr("Your settings couldn\u2019t be read (%1), so they start from their defaults and changes to them are "
+                 "not saved until \u201C%2\u201D is moved away.")
+                  .arg(MessageText::oneLine(reason, 160), MessageText::quoted(m_path))
+            : tr("Your settings couldn\u2019t be read (%1), so they start from their defaults. The old file was kept "
+                 "as \u201C%2\u201D.")
+                  .arg(MessageText::oneLine(reason, 160), MessageText::quoted(QFileInfo(moved).fileName()));
         m_setAside = moved;
         // Saving over a file we could neither read nor move would destroy it.
         m_writeBlocked = moved.isEmpty();
     }
     if (moved.isEmpty())
-        Diagnostics::print(Diagnostics::preferences(), QStringLiteral("Preferences: %1 It could not be moved aside and will not be overwritten: %2")
-                               .arg(reason, m_path));
+        Diagnostics::print(Diagnostics::preferences(), QStringLiteral("Preferences: %1: %2; it could not be moved aside and will not be overwritten")
+                               .arg(m_path, reason));
     else
-        Diagnostics::print(Diagnostics::preferences(), QStringLiteral("Preferences: %1 It was moved aside to %2").arg(reason, moved));
+        Diagnostics::print(Diagnostics::preferences(), QStringLiteral("Preferences: %1: %2; moved aside to %3").arg(m_path, reason, moved));
 }
 
 std::optional<QVariant> Preferences::read(const QString &key, Type type) const
@@ -591,7 +608,7 @@ std::optional<QHash<QString, Preferences::Entry>> Preferences::readOthersChanges
         return std::nullopt;
     if (!QFileInfo::exists(m_path))
         return std::nullopt;
-    const Result<QByteArray> read = FilePaths::readRegular(m_path, MaxFileBytes);
+    const Result<QByteArray> read = FilePaths::readRegular(m_path, MaxFileBytes, 0, reasonAlone);
     if (read && stamp == m_stamp && qHash(*read) == m_contentHash)
         return std::nullopt;
     if (!read) {

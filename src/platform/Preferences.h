@@ -50,7 +50,8 @@ public:
     ~Preferences() override; // writes pending changes
 
     QString filePath() const;
-    // Non-empty when the file on disk could not be read; it was moved aside to setAsidePath().
+    // Non-empty when the file on disk could not be read: the sentence saying why and what became of it (moved
+    // aside to setAsidePath(), or left where it is and not written over).
     QString loadError() const;
     QString setAsidePath() const;
 
@@ -145,7 +146,7 @@ private:
         bool operator==(const FileStamp &) const = default;
     };
     void load();
-    // Fails with the sentence saying why the file holds no values, as setAside() takes it.
+    // Fails with why the file holds no values ("not valid JSON (…)"), as setAside() takes it.
     static Result<QHash<QString, Entry>> parse(const QByteArray &bytes);
     std::optional<QHash<QString, Entry>> readOthersChanges();
     QByteArray encode(const QHash<QString, Entry> &values) const;

@@ -150,11 +150,10 @@ void Tst_specialfiles::settingsNoticeSaysWhy()
         QVERIFY(makeSpecial(path, kind == u"fifo"));
     }
     const Preferences prefs(path);
-    QCOMPARE(MacRootView::settingsNoticeText(prefs.loadError(), prefs.setAsidePath(), path),
+    QCOMPARE(prefs.loadError(),
              u"Your settings couldn\u2019t be read (%1), so they start from their defaults. The old file was kept as "
              "\u201C%2\u201D."_s.arg(reason, QFileInfo(prefs.setAsidePath()).fileName()));
     QVERIFY(!QFileInfo(path).exists() && !QFileInfo(path).isSymLink());
-    QCOMPARE(MacRootView::settingsNoticeText({}, {}, path), QString());
 }
 
 void Tst_specialfiles::readersRefuseWhatIsNotAFile_data()

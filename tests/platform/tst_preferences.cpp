@@ -292,8 +292,9 @@ void Tst_preferences::unreadableFileIsSetAside()
     Diagnostics::Capture capture;
     Preferences p(path());
     QFETCH(QString, reason);
-    QCOMPARE(p.loadError(), reason);
-    QVERIFY2(!p.loadError().contains(u'\n') && p.loadError().size() <= 200, qPrintable(p.loadError().left(300)));
+    QVERIFY2(p.loadError().startsWith(QStringLiteral("Your settings couldn\u2019t be read (%1), ").arg(reason)),
+             qPrintable(p.loadError().left(300)));
+    QVERIFY2(!p.loadError().contains(u'\n') && p.loadError().size() <= 400, qPrintable(p.loadError().left(500)));
     QVERIFY(p.keys().isEmpty());
     QVERIFY(capture.contains(QStringLiteral("Preferences: ")));
 
