@@ -122,7 +122,7 @@ void KeyringReportKeyStore::save(const QString &key)
         return;
     ++m_saving;
     // A keyring that refuses the key (locked, its prompt dismissed) leaves it usable for this run only.
-    ask<bool>([key] { return SecretStore::save(Service, Account, QStringLiteral("Lumoret report key"), key,
+    ask<bool>([key] { return SecretStore::save(Service, Account, QCoreApplication::translate("KeyringReportKeyStore", "Lumoret report key"), key,
                                                       SecretStore::NoTimeout)
                                     .ok(); },
               [this, key, generation = m_generation](const bool &saved) {

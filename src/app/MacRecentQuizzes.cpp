@@ -121,7 +121,7 @@ Result<QString> MacRecentQuizzes::reachableFile(const QUuid &id) const
         return Failure{QString()};
     const std::optional<Resolved> resolved = resolveBookmark(entry->bookmark);
     if (!resolved || resolved->stale)
-        return Failure{QStringLiteral("\u201C%1\u201D is no longer there.").arg(entry->name)};
+        return Failure{tr("\u201C%1\u201D is no longer there.").arg(entry->name)};
     return resolved->path;
 }
 

@@ -56,7 +56,7 @@ void QuickActionManager::updateShortcutItems()
         QVariantMap userInfo{{fileNameKey, recents.at(i).fileName}};
         if (!recents.at(i).path.isEmpty())
             userInfo.insert(pathKey, recents.at(i).path);
-        items.append({typeText(QuickActionType::openQuiz), recents.at(i).title, QStringLiteral("Open quiz"),
+        items.append({typeText(QuickActionType::openQuiz), recents.at(i).title, tr("Open quiz"),
                       QStringLiteral("questionmark.text.page"), userInfo});
     }
     m_recents->setEntries(recents);
@@ -145,7 +145,7 @@ QString QuickActionManager::openRecent(int row)
     }
     if (!QFileInfo::exists(path)) {
         dropRecent(entry.fileName);
-        return QStringLiteral("\u201C%1\u201D can't be opened: there is no file at %2 any more.")
+        return tr("\u201C%1\u201D can't be opened: there is no file at %2 any more.")
             .arg(entry.title, MessageText::quoted(path, 240));
     }
     handle(ShortcutItem{typeText(QuickActionType::openQuiz), entry.title, {}, {},

@@ -3,6 +3,7 @@
 #include "MessageText.h"
 #include "TextOrder.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonValue>
@@ -36,19 +37,19 @@ Failure anki(Anki code)
     QString message;
     switch (code) {
     case Anki::OpenFailed:
-        message = QStringLiteral("Could not open Anki database.");
+        message = QCoreApplication::translate("QuizDocument", "Could not open Anki database.");
         break;
     case Anki::ReadFailed:
-        message = QStringLiteral("Could not read Anki notes.");
+        message = QCoreApplication::translate("QuizDocument", "Could not read Anki notes.");
         break;
     case Anki::NoCollection:
-        message = QStringLiteral("This APKG does not contain an Anki collection.");
+        message = QCoreApplication::translate("QuizDocument", "This APKG does not contain an Anki collection.");
         break;
     case Anki::NoNotes:
-        message = QStringLiteral("This Anki package contains no notes.");
+        message = QCoreApplication::translate("QuizDocument", "This Anki package contains no notes.");
         break;
     case Anki::NoUsableCards:
-        message = QStringLiteral("No usable Anki cards were found.");
+        message = QCoreApplication::translate("QuizDocument", "No usable Anki cards were found.");
         break;
     }
     return {message, code};
@@ -62,7 +63,7 @@ Failure library(Library code)
         message = noBundle().message;
         break;
     case Library::UnknownKind:
-        message = QStringLiteral("This kind of file is not a quiz.");
+        message = QCoreApplication::translate("QuizDocument", "This kind of file is not a quiz.");
         break;
     case Library::NoCollection:
         message = anki(Anki::NoCollection).message;
@@ -73,7 +74,7 @@ Failure library(Library code)
 
 Failure file(const QString &path, const QString &reason)
 {
-    return {QStringLiteral("Could not read \u201c%1\u201d: %2.")
+    return {QCoreApplication::translate("QuizDocument", "Could not read \u201c%1\u201d: %2.")
                 .arg(MessageText::quoted(QFileInfo(path).fileName()), MessageText::oneLine(reason, 100)),
             Code::File};
 }
@@ -86,7 +87,7 @@ Failure file(const Failure &read)
 Failure decode(const QString &what, const QString &detail)
 {
     // The detail may carry the document's own text: cut so that the whole stays one short line.
-    return {QStringLiteral("This %1 is damaged or in an unknown format (%2).")
+    return {QCoreApplication::translate("QuizDocument", "This %1 is damaged or in an unknown format (%2).")
                 .arg(what, MessageText::oneLine(detail, 140)),
             Code::Decode};
 }
@@ -108,19 +109,19 @@ Failure archive(const QString &reason)
 
 Failure noBundle()
 {
-    return {QStringLiteral("This archive contains no quiz bundle."), Code::NoBundle};
+    return {QCoreApplication::translate("QuizDocument", "This archive contains no quiz bundle."), Code::NoBundle};
 }
 
 Failure unsafePath(const QString &name)
 {
-    return {QStringLiteral("The quiz names a file outside its own folder: \u201c%1\u201d.")
+    return {QCoreApplication::translate("QuizDocument", "The quiz names a file outside its own folder: \u201c%1\u201d.")
                 .arg(MessageText::quoted(name)),
             Code::UnsafePath};
 }
 
 Failure tooLarge()
 {
-    return {QStringLiteral("This file is too large to import."), Code::TooLarge};
+    return {QCoreApplication::translate("QuizDocument", "This file is too large to import."), Code::TooLarge};
 }
 
 } // namespace QuizError

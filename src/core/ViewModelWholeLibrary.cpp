@@ -172,7 +172,7 @@ LumoretViewModel::LibraryMerge LumoretViewModel::mergeLibrary(const QString &roo
 
 QString LumoretViewModel::noQuizzesMessage()
 {
-    return QStringLiteral("No quizzes found in your library.");
+    return tr("No quizzes found in your library.");
 }
 
 void LumoretViewModel::installMerged(QMap<QString, Question> questions)
@@ -218,8 +218,8 @@ void LumoretViewModel::buildWholeLibraryQuiz()
 void LumoretViewModel::buildSubjectQuiz(const QString &subject)
 {
     const QString trimmed = TextOrder::trimWhitespaceAndNewlines(subject);
-    const QString refused = trimmed.isEmpty() ? QStringLiteral("Type a subject to build a quiz on.")
-                            : m_libraryBusy   ? QStringLiteral("The library is busy. Try again in a moment.")
+    const QString refused = trimmed.isEmpty() ? tr("Type a subject to build a quiz on.")
+                            : m_libraryBusy   ? tr("The library is busy. Try again in a moment.")
                                               : QString();
     if (!refused.isEmpty()) {
         QMetaObject::invokeMethod(this, [this, refused] { emit subjectQuizBuilt(false, refused); }, Qt::QueuedConnection);
@@ -249,7 +249,7 @@ void LumoretViewModel::buildSubjectQuiz(const QString &subject)
                     chosen.insert(key, *it);
             }
             if (chosen.isEmpty()) {
-                emit subjectQuizBuilt(false, QStringLiteral("No questions in your library fit %1.")
+                emit subjectQuizBuilt(false, tr("No questions in your library fit %1.")
                                                  .arg(MessageText::quoted(trimmed)));
                 return;
             }

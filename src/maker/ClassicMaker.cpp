@@ -180,7 +180,7 @@ void ClassicMaker::cancelReplace()
 bool ClassicMaker::write(const QString &file)
 {
     const Result<void> saved = !QDir().mkpath(m_folder)
-        ? Failure{QStringLiteral("The folder %1 can't be created.").arg(QDir::toNativeSeparators(m_folder))}
+        ? Failure{tr("The folder %1 can't be created.").arg(QDir::toNativeSeparators(m_folder))}
         : MakerQuizFile::writeReplacing(m_folder, file, ClassicMakerFile::encode(m_quiz));
     if (!saved) {
         Diagnostics::print(Diagnostics::maker(), saved.error());
@@ -191,7 +191,7 @@ bool ClassicMaker::write(const QString &file)
     m_ownFiles.insert(file);
     setUnsaved(false);
     setErrorMessage(QString());
-    setStatusMessage(QStringLiteral("Saved as ") + file + QLatin1Char('.'));
+    setStatusMessage(tr("Saved as ") + file + QLatin1Char('.'));
     emit saveEnded(true);
     return true;
 }

@@ -124,9 +124,9 @@ QString notReadyReasons(const QString &title, const QList<DraftQuestion> &drafts
     }
     if (incomplete > 1)
         reasons.append(MessageText::counted(incomplete - 1, QStringLiteral("1 more question is incomplete"),
-                                            QStringLiteral("%1 more questions are incomplete")));
+                                            QCoreApplication::translate("MakerQuizFile", "%1 more questions are incomplete")));
     return MessageText::oneLine(
-        QString(QStringLiteral("Could not save quiz: ") + reasons.join(QStringLiteral("; ")) + QLatin1Char('.')));
+        QString(QCoreApplication::translate("MakerQuizFile", "Could not save quiz: ") + reasons.join(QStringLiteral("; ")) + QLatin1Char('.')));
 }
 
 } // namespace
@@ -355,7 +355,7 @@ qsizetype pictureCount(const QList<DraftQuestion> &drafts)
 QString picturesDroppedMessage(qsizetype pictures)
 {
     return MessageText::counted(pictures, QStringLiteral("1 question of this quiz shows a picture"),
-                                QStringLiteral("%1 questions of this quiz show a picture"))
+                                QCoreApplication::translate("MakerQuizFile", "%1 questions of this quiz show a picture"))
         + QStringLiteral(", which a maker file can't hold. The saved quiz will have no pictures; the file "
                          "you opened keeps them.");
 }
@@ -369,18 +369,18 @@ QStringList saveNeeds(const QString &title, const QList<DraftQuestion> &drafts)
 {
     QStringList needs;
     if (trimmed(title).isEmpty())
-        needs.append(QStringLiteral("Add a title"));
+        needs.append(QCoreApplication::translate("MakerQuizFile", "Add a title"));
     if (drafts.isEmpty())
-        needs.append(QStringLiteral("Add a question"));
+        needs.append(QCoreApplication::translate("MakerQuizFile", "Add a question"));
     qsizetype incomplete = 0;
     for (qsizetype i = 0; i < drafts.size(); ++i) {
         const QStringList missing = drafts.at(i).missingParts();
         if (!missing.isEmpty() && ++incomplete == 1)
-            needs.append(QStringLiteral("Question %1 needs %2").arg(i + 1).arg(MessageText::listed(missing)));
+            needs.append(QCoreApplication::translate("MakerQuizFile", "Question %1 needs %2").arg(i + 1).arg(MessageText::listed(missing)));
     }
     if (incomplete > 1)
         needs.append(MessageText::counted(incomplete - 1, QStringLiteral("1 more question is incomplete"),
-                                          QStringLiteral("%1 more questions are incomplete")));
+                                          QCoreApplication::translate("MakerQuizFile", "%1 more questions are incomplete")));
     return needs;
 }
 
@@ -388,7 +388,7 @@ QString saveFolder() { return LibraryRoot::root(); }
 
 QString savedMessage(const QString &fileName, const QString &note)
 {
-    const QString saved = QStringLiteral("Saved as ") + fileName + QStringLiteral(". You'll find it in your Library.");
+    const QString saved = QCoreApplication::translate("MakerQuizFile", "Saved as ") + fileName + QStringLiteral(". You'll find it in your Library.");
     return note.isEmpty() ? saved : saved + QLatin1Char(' ') + note;
 }
 
@@ -429,7 +429,7 @@ Result<EditorQuiz> readQuiz(const QString &path)
 {
     const QFileInfo info(path);
     if (info.isDir())
-        return Failure{invalidQuiz(QStringLiteral("It is a folder, not a file."))};
+        return Failure{invalidQuiz(QCoreApplication::translate("MakerQuizFile", "It is a folder, not a file."))};
     // A FIFO would hold the open until a writer came, a device could be read for ever; the type is checked
     // on what is opened, so a name swapped in after a look at it is refused too.
     const auto openQuizFile = [](QFile &file) -> Result<void> {
@@ -437,7 +437,7 @@ Result<EditorQuiz> readQuiz(const QString &path)
         if (opened)
             return {};
         if (opened.is(FilePaths::ReadCode::NotRegularFile))
-            return Failure{invalidQuiz(QStringLiteral("It is not a regular file."))};
+            return Failure{invalidQuiz(QCoreApplication::translate("MakerQuizFile", "It is not a regular file."))};
         if (opened.is(FilePaths::ReadCode::OverCap))
             return Failure{QuizError::tooLarge().message};
         return opened.failure();

@@ -213,32 +213,32 @@ LanguageModel::Request chatRequest(const QString &text, const QList<LanguageMode
 
 QString unavailableText()
 {
-    return QStringLiteral("On-device AI isn't available on this device right now.");
+    return QCoreApplication::translate("QuestionAssistantSchema", "On-device AI isn't available on this device right now.");
 }
 
 QString questionsHint()
 {
-    return QStringLiteral("Paste your notes, then click send. I'll turn them into questions you can add to your quiz.");
+    return QCoreApplication::translate("QuestionAssistantSchema", "Paste your notes, then click send. I'll turn them into questions you can add to your quiz.");
 }
 
 QString chatHint()
 {
-    return QStringLiteral("Ask me anything about writing your quiz.");
+    return QCoreApplication::translate("QuestionAssistantSchema", "Ask me anything about writing your quiz.");
 }
 
 QString questionsPlaceholder()
 {
-    return QStringLiteral("Paste notes here…");
+    return QCoreApplication::translate("QuestionAssistantSchema", "Paste notes here…");
 }
 
 QString chatPlaceholder()
 {
-    return QStringLiteral("Ask something…");
+    return QCoreApplication::translate("QuestionAssistantSchema", "Ask something…");
 }
 
 QString answerText(qsizetype suggestions)
 {
-    return MessageText::counted(suggestions, QStringLiteral("Here is 1 question."), QStringLiteral("Here are %1 questions."));
+    return MessageText::counted(suggestions, QCoreApplication::translate("QuestionAssistantSchema", "Here is 1 question."), QCoreApplication::translate("QuestionAssistantSchema", "Here are %1 questions."));
 }
 
 QString addButtonText(qsizetype suggestions)
@@ -248,13 +248,13 @@ QString addButtonText(qsizetype suggestions)
 
 QStringList editorPresetQuestions()
 {
-    return {QStringLiteral("How do I make my questions more concise?"), QStringLiteral("How can I make my questions harder?")};
+    return {QCoreApplication::translate("QuestionAssistantSchema", "How do I make my questions more concise?"), QCoreApplication::translate("QuestionAssistantSchema", "How can I make my questions harder?")};
 }
 
 QString friendlyErrorText(const Failure &failure)
 {
     if (failure.is(LanguageModel::Code::ContextWindowExceeded))
-        return QStringLiteral("That text is too long. Try pasting a smaller chunk.");
+        return QCoreApplication::translate("QuestionAssistantSchema", "That text is too long. Try pasting a smaller chunk.");
     if (failure.is(LanguageModel::Code::GuardrailViolation))
         return QStringLiteral("The on-device AI's safety filter blocked this. Try rewording your notes or pasting a "
                               "smaller chunk.");

@@ -263,7 +263,7 @@ void ExamStore::addCalendarEvent(Exam copy)
     const QDate day = copy.examDate.toLocalTime().date();
     const Result<QString> saved = m_calendar.save({QString(), copy.title, day.startOfDay(Qt::LocalTime),
                                                    day.addDays(1).startOfDay(Qt::LocalTime),
-                                                   QStringLiteral("Added from Lumoret"), true});
+                                                   tr("Added from Lumoret"), true});
     if (!saved) {
         Diagnostics::print(Diagnostics::planner(), QStringLiteral("Calendar save failed:"), saved.failure().message);
         setFailure(saved.error());
@@ -312,9 +312,9 @@ QString ExamStore::reminderPrefix(const QUuid &examId)
 QString ExamStore::reminderBody(qint64 daysLeft)
 {
     if (daysLeft <= 0)
-        return QStringLiteral("Exam is today!");
+        return tr("Exam is today!");
     return MessageText::counted(daysLeft, QStringLiteral("1 day until your exam."),
-                                QStringLiteral("%1 days until your exam."));
+                                tr("%1 days until your exam."));
 }
 
 QList<ReminderRequest> ExamStore::reminderRequests(const Exam &exam, const QDateTime &now)
@@ -337,7 +337,7 @@ QList<ReminderRequest> ExamStore::reminderRequests(const Exam &exam, const QDate
                 QDateTime(day, QTime(int(exam.notificationHour), int(exam.notificationMinute)), Qt::LocalTime).toUTC();
             if (fire.isValid() && fire > nowUtc)
                 requests.append({reminderPrefix(exam.id) + QString::number(offset),
-                                 QStringLiteral("Study for ") + exam.title, reminderBody(day.daysTo(examDay)),
+                                 tr("Study for ") + exam.title, reminderBody(day.daysTo(examDay)),
                                  userInfo, fire});
         }
         day = day.addDays(1);

@@ -189,7 +189,7 @@ QString fromTitle(const QString &title, Target target)
     // cut, which leaves nothing when the first grapheme alone is too long.
     QString name = TextOrder::graphemePrefixUtf8(title, MaxTitleBytes);
     if (TextOrder::trimWhitespaceAndNewlines(name).isEmpty())
-        return QStringLiteral("Untitled Quiz");
+        return QCoreApplication::translate("SafeFileName", "Untitled Quiz");
     name = replaceUnpairedSurrogates(name);
     for (QChar &c : name) {
         if (isForbidden(c.unicode(), target))
@@ -332,7 +332,7 @@ Result<QString> placeUnderFreeName(const QString &folder, const QString &name, c
         if (!FilePaths::nameTaken(candidate))
             return placed.failure();
     }
-    return Failure{QStringLiteral("Could not find a free name for \u201C%1\u201D.").arg(MessageText::quoted(name))};
+    return Failure{QCoreApplication::translate("SafeFileName", "Could not find a free name for \u201C%1\u201D.").arg(MessageText::quoted(name))};
 }
 
 namespace {
@@ -348,7 +348,7 @@ Result<QString> writeAside(const QString &folder, const Producer &content)
         result = writeNewFile(temp, content);
     }
     if (result != 0)
-        return Failure{QStringLiteral("Could not write to the folder \"%1\": %2")
+        return Failure{QCoreApplication::translate("SafeFileName", "Could not write to the folder \"%1\": %2")
                            .arg(MessageText::quoted(folder), errnoText(result))};
     return temp;
 }
@@ -381,9 +381,9 @@ Result<QString> createUnique(const QString &folder, const QString &base, const Q
     const QString ext = dottedExtension(extension);
     if (!isPlainComponent(base + ext))
         return Failure{
-            QStringLiteral("The file name \"%1\" is not valid.").arg(MessageText::quoted(QString(base + ext)))};
+            QCoreApplication::translate("SafeFileName", "The file name \"%1\" is not valid.").arg(MessageText::quoted(QString(base + ext)))};
     if (!QFileInfo(folder).isDir())
-        return Failure{QStringLiteral("The folder \"%1\" does not exist.").arg(MessageText::quoted(folder))};
+        return Failure{QCoreApplication::translate("SafeFileName", "The folder \"%1\" does not exist.").arg(MessageText::quoted(folder))};
 
     const Result<QString> aside = writeAside(folder, content);
     if (!aside)
@@ -401,12 +401,12 @@ Result<QString> createUnique(const QString &folder, const QString &base, const Q
         if (result != EEXIST) {
             ::unlink(encoded(temp).constData());
             return Failure{
-                QStringLiteral("Could not save \"%1\": %2").arg(MessageText::quoted(path), errnoText(result))};
+                QCoreApplication::translate("SafeFileName", "Could not save \"%1\": %2").arg(MessageText::quoted(path), errnoText(result))};
         }
     }
     ::unlink(encoded(temp).constData());
     return Failure{
-        QStringLiteral("Could not find a free file name for \"%1\".").arg(MessageText::quoted(QString(base + ext)))};
+        QCoreApplication::translate("SafeFileName", "Could not find a free file name for \"%1\".").arg(MessageText::quoted(QString(base + ext)))};
 }
 
 Result<void> createNew(const QString &path, const QByteArray &data)
@@ -426,7 +426,7 @@ Result<void> createNew(const QString &path, const QByteArray &data)
     ::unlink(encoded(*aside).constData());
     if (result == EEXIST)
         return taken;
-    return Failure{QStringLiteral("Could not save \"%1\": %2").arg(MessageText::quoted(path), errnoText(result))};
+    return Failure{QCoreApplication::translate("SafeFileName", "Could not save \"%1\": %2").arg(MessageText::quoted(path), errnoText(result))};
 }
 
 Result<void> renameNoReplace(const QString &from, const QString &to)
@@ -436,7 +436,7 @@ Result<void> renameNoReplace(const QString &from, const QString &to)
         return {};
     if (result == EEXIST)
         return Failure{QStringLiteral("\"%1\" already exists.").arg(MessageText::quoted(to))};
-    return Failure{QStringLiteral("Could not move \"%1\" to \"%2\": %3")
+    return Failure{QCoreApplication::translate("SafeFileName", "Could not move \"%1\" to \"%2\": %3")
                        .arg(MessageText::quoted(from), MessageText::quoted(to), errnoText(result))};
 }
 

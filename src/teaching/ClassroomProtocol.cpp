@@ -170,7 +170,7 @@ Result<ClassroomMessage> decodeMessage(const QByteArray &packet)
         }
     }
     if (count != 1)
-        return decodeFailure(QStringLiteral("Invalid number of keys found, expected one."));
+        return decodeFailure(QCoreApplication::translate("ClassroomProtocol", "Invalid number of keys found, expected one."));
 
     Json::Reader top(outer);
     Json::Reader body = top.child(which, top.requiredObject(which));
@@ -266,7 +266,7 @@ Result<LoadedQuiz> LoadedQuiz::load(const QString &fileOrUrl)
     if (bytes.is(FilePaths::ReadCode::OverCap))
         return QuizError::tooLarge();
     if (!bytes)
-        return Failure{QStringLiteral("The file “%1” couldn’t be opened.").arg(QFileInfo(path).fileName())};
+        return Failure{QCoreApplication::translate("LoadedQuiz", "The file “%1” couldn’t be opened.").arg(QFileInfo(path).fileName())};
     LoadedQuiz quiz;
     quiz.raw = std::move(*bytes);
     auto data = QuizDocument::decode(quiz.raw);
