@@ -273,7 +273,7 @@ private slots:
             QVERIFY2(object.error().startsWith("The data could not be read: not valid JSON (")
                          || object.error() == "The data could not be read: expected a JSON object at the top level.",
                      qPrintable(object.error()));
-        const Result<QJsonArray> array = Json::parseArray(bytes, [](const QString &why) { return QStringLiteral("The list: ") + why; });
+        const Result<QJsonArray> array = Json::parseArray(bytes, [](const QString &why) -> QString { return QStringLiteral("The list: ") + why; });
         QCOMPARE(array.ok(), isArray);
         if (!array)
             QVERIFY2(array.error().startsWith("The list: not valid JSON (") || array.error() == "The list: expected a JSON array at the top level",
