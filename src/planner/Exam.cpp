@@ -55,7 +55,7 @@ Result<Decoded> decode(const QByteArray &bytes)
         exam.quizFileName = reader.optionalString(QStringLiteral("quizFileName"));
         if (exam.quizFileName && !exam.quizFileName->isEmpty()) {
             if (const Result<QStringList> path = SafeFileName::relativePath(*exam.quizFileName); !path)
-                reader.fail(path.error());
+                reader.fail(QStringLiteral("key \"quizFileName\": %1").arg(path.error())); // a log line: skipped exams are printed, only counted on screen
         }
         exam.notificationHour = reader.requiredInt(QStringLiteral("notificationHour"));
         exam.notificationMinute = reader.requiredInt(QStringLiteral("notificationMinute"));
