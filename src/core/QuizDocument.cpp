@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <limits>
 #include <functional>
-#include <map>
 #include <string_view>
 #include <type_traits>
 #include <vector>
@@ -126,13 +125,159 @@ Failure tooLarge()
 
 } // namespace QuizError
 
+// ---- QuestionTable ------------------------------------------------------------------------------------
+
+QuestionTable::QuestionTable(std::initializer_list<std::pair<QString, Question>> entries)
+{
+    QList<Entry> list;
+    list.reserve(qsizetype(entries.size()));
+    for (const auto &[key, question] : entries)
+        list.append({key, question});
+    *this = fromEntries(std::move(list));
+}
+
+const QList<QuestionTable::Entry> &QuestionTable::entries() const
+{
+    static const QList<Entry> none;
+    return m_data ? m_data->entries : none;
+}
+
+QList<QuestionTable::Entry> &QuestionTable::mutableEntries()
+{
+    if (!m_data)
+        m_data = new Data;
+    return m_data->entries;
+}
+
+QuestionTable QuestionTable::fromEntries(QList<Entry> entries)
+{
+    QuestionTable table;
+    const qsizetype n = entries.size();
+    qsizetype unsortedAt = 1;
+    while (unsortedAt < n && entries.at(unsortedAt - 1).key < entries.at(unsortedAt).key)
+        ++unsortedAt;
+    if (unsortedAt >= n) {
+        table.mutableEntries() = std::move(entries);
+        return table;
+    }
+
+    // Sorted through an index, then moved into place cycle by cycle: a large quiz is not copied whole.
+    std::vector<qsizetype> order(size_t(n), 0);
+    for (qsizetype i = 0; i < n; ++i)
+        order[size_t(i)] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&entries](qsizetype a, qsizetype b) { return entries.at(a).key < entries.at(b).key; });
+    Entry *data = entries.data();
+    for (qsizetype start = 0; start < n; ++start) {
+        if (order[size_t(start)] == start)
+            continue;
+        Entry held = std::move(data[start]);
+        qsizetype at = start;
+        while (order[size_t(at)] != start) {
+            const qsizetype from = order[size_t(at)];
+            data[at] = std::move(data[from]);
+            order[size_t(at)] = at;
+            at = from;
+        }
+        data[at] = std::move(held);
+        order[size_t(at)] = at;
+    }
+    // Of equal keys (kept in their first order by the stable sort) the last one counts.
+    qsizetype kept = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        if (i + 1 < n && data[i].key == data[i + 1].key)
+            continue;
+        if (kept != i)
+            data[kept] = std::move(data[i]);
+        ++kept;
+    }
+    entries.resize(kept);
+    table.mutableEntries() = std::move(entries);
+    return table;
+}
+
+qsizetype QuestionTable::position(const QString &key) const
+{
+    const QList<Entry> &list = entries();
+    if (list.isEmpty() || list.constLast().key < key)
+        return list.size();
+    const auto at = std::lower_bound(list.cbegin(), list.cend(), key,
+                                     [](const Entry &entry, const QString &k) { return entry.key < k; });
+    return at - list.cbegin();
+}
+
+QuestionTable::iterator QuestionTable::find(const QString &key)
+{
+    const qsizetype at = position(key);
+    if (at == size() || entries().at(at).key != key)
+        return end();
+    return begin() + at;
+}
+
+QuestionTable::const_iterator QuestionTable::constFind(const QString &key) const
+{
+    const qsizetype at = position(key);
+    if (at == size() || entries().at(at).key != key)
+        return cend();
+    return cbegin() + at;
+}
+
+Question QuestionTable::value(const QString &key, const Question &fallback) const
+{
+    const const_iterator it = constFind(key);
+    return it == cend() ? fallback : *it;
+}
+
+QStringList QuestionTable::keys() const
+{
+    QStringList list;
+    list.reserve(size());
+    for (const Entry &entry : entries())
+        list.append(entry.key);
+    return list;
+}
+
+QuestionTable::iterator QuestionTable::insert(const QString &key, const Question &question)
+{
+    return insert(QString(key), Question(question));
+}
+
+QuestionTable::iterator QuestionTable::insert(QString &&key, Question &&question)
+{
+    const qsizetype at = position(key);
+    QList<Entry> &list = mutableEntries();
+    if (at < list.size() && list.at(at).key == key)
+        list[at].value = std::move(question);
+    else
+        list.insert(at, Entry{std::move(key), std::move(question)});
+    return begin() + at;
+}
+
+Question &QuestionTable::operator[](const QString &key)
+{
+    const qsizetype at = position(key);
+    QList<Entry> &list = mutableEntries();
+    if (at == list.size() || list.at(at).key != key)
+        list.insert(at, Entry{key, Question()});
+    return list[at].value;
+}
+
+qsizetype QuestionTable::remove(const QString &key)
+{
+    const qsizetype at = position(key);
+    if (at == size() || entries().at(at).key != key)
+        return 0;
+    mutableEntries().remove(at);
+    return 1;
+}
+
 // ---- Decoding -----------------------------------------------------------------------------------------
 
 namespace {
 
 // The Question member a key names among the optional text lists, or null.
 template <typename Key>
-std::optional<QStringList> Question::*optionalListNamed(const Key &key)
+OptionalTexts Question::*optionalListNamed(const Key &key)
 {
     for (const QuestionKeys::OptionalList &list : QuestionKeys::optionalLists) {
         if constexpr (std::is_same_v<Key, std::string_view>) {
@@ -163,7 +308,7 @@ bool takeStringList(const QJsonValue &value, QStringList &into)
     return true;
 }
 
-bool takeStringList(const QJsonValue &value, std::optional<QStringList> &into)
+bool takeStringList(const QJsonValue &value, OptionalTexts &into)
 {
     QStringList list;
     if (!takeStringList(value, list))
@@ -289,7 +434,7 @@ struct Caches
     Repeats<QString> groups;
 };
 
-bool fastStringList(dom::element value, std::optional<QStringList> &into)
+bool fastStringList(dom::element value, OptionalTexts &into)
 {
     QStringList list;
     if (!fastStringList(value, list))
@@ -334,7 +479,7 @@ bool fastQuestion(dom::object object, Question &q, Caches &caches, std::string_v
         const dom::element value = member.value;
         const bool null = value.is_null();
         bool good = true;
-        const auto optionalList = [&](std::optional<QStringList> &field) {
+        const auto optionalList = [&](OptionalTexts &field) {
             if (null)
                 field.reset();
             else
@@ -429,20 +574,20 @@ std::optional<LumoretData> decodeDirectInto(const QByteArray &bytes, std::option
     if (!questionsValue || questionsValue->get(questions) != simdjson::SUCCESS)
         return std::nullopt;
 
-    // Built as a std::map, which can take keys and records by move; files list their keys in order, so
-    // the end is the usual place, and a repeated key is replaced.
-    std::map<QString, Question> map;
+    // Taken in file order and put in key order once (a repeated key replaced by its last entry).
+    QList<QuestionTable::Entry> entries;
+    entries.reserve(qsizetype(questions.size()));
     Caches caches;
     for (dom::key_value_pair member : questions) {
         dom::object object;
-        Question q;
-        QString key = fromUtf8(member.key);
-        if (member.value.get(object) != simdjson::SUCCESS || !fastQuestion(object, q, caches, member.key, key))
+        QuestionTable::Entry &entry = entries.emplace_back();
+        entry.key = fromUtf8(member.key);
+        if (member.value.get(object) != simdjson::SUCCESS
+            || !fastQuestion(object, entry.value, caches, member.key, entry.key))
             return std::nullopt;
-        map.insert_or_assign(map.end(), std::move(key), std::move(q));
     }
     LumoretData data;
-    data.questions = QMap<QString, Question>(std::move(map));
+    data.questions = QuestionTable::fromEntries(std::move(entries));
     return data;
 }
 
@@ -686,11 +831,14 @@ Json::Value toJson(const Question &q)
     Json::Value v = Json::Value::object();
     v.insert(QuestionKeys::type, q.type);
     v.insert(QuestionKeys::prompts, q.prompts);
-    for (const QuestionKeys::OptionalList &list : QuestionKeys::optionalLists)
-        v.insertOptional(list.key, q.*list.member);
+    for (const QuestionKeys::OptionalList &list : QuestionKeys::optionalLists) {
+        if (const OptionalTexts &texts = q.*list.member)
+            v.insert(list.key, *texts);
+    }
     if (q.media)
         v.insert(QuestionKeys::media, toJson(*q.media));
-    v.insertOptional(QuestionKeys::group, q.group);
+    if (q.group)
+        v.insert(QuestionKeys::group, *q.group);
     v.insertOptional(QuestionKeys::order, q.order);
     return v;
 }
@@ -961,7 +1109,7 @@ QuestionRef::QuestionRef()
 }
 
 QuestionRef::QuestionRef(const Question &question)
-    : m_owner({{QString(), question}}), m_question(&*m_owner.cbegin())
+    : m_owner{{QString(), question}}, m_question(&*m_owner.cbegin())
 {
 }
 
@@ -989,19 +1137,20 @@ PlayList keyOrder(const LumoretData &data)
 {
     // Keys below U+0300 are already in NFC and hold no surrogates: the map's order is the play order, and
     // the usual quiz needs no normalised copies.
-    bool mapOrderIsPlainOrder = std::all_of(data.questions.keyBegin(), data.questions.keyEnd(), [](const QString &key) {
-        return std::all_of(key.cbegin(), key.cend(), [](QChar c) { return c.unicode() < 0x300; });
+    const QList<QuestionTable::Entry> &entries = data.questions.entries();
+    bool mapOrderIsPlainOrder = std::all_of(entries.cbegin(), entries.cend(), [](const QuestionTable::Entry &entry) {
+        return std::all_of(entry.key.cbegin(), entry.key.cend(), [](QChar c) { return c.unicode() < 0x300; });
     });
     // Otherwise each key is normalised once, not once per comparison.
     QStringList normalized;
     if (!mapOrderIsPlainOrder) {
         mapOrderIsPlainOrder = true;
         normalized.reserve(data.questions.size());
-        for (auto it = data.questions.begin(); it != data.questions.end(); ++it) {
-            QString key = it.key().normalized(QString::NormalizationForm_C);
-            // QMap orders by UTF-16 units, which is code point order only below the surrogates.
+        for (const QuestionTable::Entry &entry : entries) {
+            QString key = entry.key.normalized(QString::NormalizationForm_C);
+            // The table orders by UTF-16 units, which is code point order only below the surrogates.
             if (mapOrderIsPlainOrder
-                && (key != it.key()
+                && (key != entry.key
                     || std::any_of(key.cbegin(), key.cend(), [](QChar c) { return c.unicode() >= 0xD800; })))
                 mapOrderIsPlainOrder = false;
             normalized.append(std::move(key));
@@ -1011,8 +1160,8 @@ PlayList keyOrder(const LumoretData &data)
     PlayList list;
     list.reserve(data.questions.size());
     if (mapOrderIsPlainOrder) {
-        for (auto it = data.questions.cbegin(); it != data.questions.cend(); ++it)
-            list.append({it.key(), QuestionRef(data.questions, it.value())});
+        for (const QuestionTable::Entry &entry : entries)
+            list.append({entry.key, QuestionRef(data.questions, entry.value)});
         return list;
     }
 
@@ -1023,11 +1172,7 @@ PlayList keyOrder(const LumoretData &data)
     std::stable_sort(indices.begin(), indices.end(), [&normalized](qsizetype a, qsizetype b) {
         return TextOrder::plainLess(normalized.at(a), normalized.at(b));
     });
-    QList<QMap<QString, Question>::const_iterator> entries;
-    entries.reserve(data.questions.size());
-    for (auto it = data.questions.cbegin(); it != data.questions.cend(); ++it)
-        entries.append(it);
     for (const qsizetype i : indices)
-        list.append({entries.at(i).key(), QuestionRef(data.questions, entries.at(i).value())});
+        list.append({entries.at(i).key, QuestionRef(data.questions, entries.at(i).value)});
     return list;
 }

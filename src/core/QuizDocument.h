@@ -7,17 +7,142 @@
 #include <QJsonObject>
 #include <QList>
 #include <QMap>
+#include <QSharedDataPointer>
 #include <QString>
 #include <QStringList>
 #include <QUuid>
 #include <array>
+#include <compare>
 #include <functional>
+#include <initializer_list>
+#include <iterator>
+#include <memory>
 #include <optional>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 
 // The quiz document: what every quiz file of the family decodes to, and the small records that travel
 // with a running quiz.
+
+// std::optional's interface in the room of the value alone, for the optional texts of a question (a large
+// quiz holds ten of them a question, mostly absent): absence is the value over a static mark no other value
+// points into, so no flag word is padded onto each. T is QString or QStringList.
+template <typename T>
+class PackedOptional
+{
+public:
+    PackedOptional() : m_value(absent()) {}
+    PackedOptional(std::nullopt_t) : PackedOptional() {}
+    PackedOptional(const T &value) : m_value(value) {}
+    PackedOptional(T &&value) : m_value(std::move(value)) {}
+    PackedOptional(const std::optional<T> &value) : m_value(value ? *value : absent()) {}
+
+    PackedOptional &operator=(std::nullopt_t) { m_value = absent(); return *this; }
+    PackedOptional &operator=(const T &value) { m_value = value; return *this; }
+    PackedOptional &operator=(T &&value) { m_value = std::move(value); return *this; }
+    PackedOptional &operator=(const std::optional<T> &value) { m_value = value ? *value : absent(); return *this; }
+
+    bool has_value() const { return m_value.constData() != absent().constData(); }
+    explicit operator bool() const { return has_value(); }
+    void reset() { m_value = absent(); }
+    T &emplace() { m_value = T(); return m_value; }
+
+    // As with std::optional, only when a value is there.
+    const T &operator*() const { Q_ASSERT(has_value()); return m_value; }
+    T &operator*() { Q_ASSERT(has_value()); return m_value; }
+    const T *operator->() const { Q_ASSERT(has_value()); return &m_value; }
+    T *operator->() { Q_ASSERT(has_value()); return &m_value; }
+    const T &value() const { Q_ASSERT(has_value()); return m_value; }
+    T value_or(const T &fallback) const { return has_value() ? m_value : fallback; }
+
+    operator std::optional<T>() const { return has_value() ? std::optional<T>(m_value) : std::nullopt; }
+
+    friend bool operator==(const PackedOptional &a, const PackedOptional &b)
+    {
+        return a.has_value() == b.has_value() && (!a.has_value() || a.m_value == b.m_value);
+    }
+    friend bool operator==(const PackedOptional &a, const std::optional<T> &b)
+    {
+        return a.has_value() == b.has_value() && (!a.has_value() || a.m_value == *b);
+    }
+    friend bool operator==(const PackedOptional &a, const T &b) { return a.has_value() && a.m_value == b; }
+    friend bool operator==(const PackedOptional &a, std::nullopt_t) { return !a.has_value(); }
+
+private:
+    // Read-only data without a header: copies share it without counting references.
+    static const T &absent()
+    {
+        if constexpr (std::is_same_v<T, QString>) {
+            static const QChar mark[1] = {};
+            static const QString value = QString::fromRawData(mark, 1);
+            return value;
+        } else {
+            static const typename T::value_type mark[1] = {};
+            static const T value = T::fromReadOnlyData(mark);
+            return value;
+        }
+    }
+
+    T m_value;
+};
+
+// std::optional's interface for a value kept on the heap: a pointer's room when absent, as clips are in most
+// quizzes. Copies are deep, as std::optional's are.
+template <typename T>
+class BoxedOptional
+{
+public:
+    BoxedOptional() = default;
+    BoxedOptional(std::nullopt_t) {}
+    BoxedOptional(const T &value) : m_value(std::make_unique<T>(value)) {}
+    BoxedOptional(T &&value) : m_value(std::make_unique<T>(std::move(value))) {}
+    BoxedOptional(const std::optional<T> &value) { *this = value; }
+    BoxedOptional(const BoxedOptional &other) : m_value(other.m_value ? std::make_unique<T>(*other.m_value) : nullptr) {}
+    BoxedOptional(BoxedOptional &&other) noexcept = default;
+    ~BoxedOptional() = default;
+
+    BoxedOptional &operator=(const BoxedOptional &other)
+    {
+        if (this != &other)
+            m_value = other.m_value ? std::make_unique<T>(*other.m_value) : nullptr;
+        return *this;
+    }
+    BoxedOptional &operator=(BoxedOptional &&other) noexcept = default;
+    BoxedOptional &operator=(std::nullopt_t) { m_value.reset(); return *this; }
+    BoxedOptional &operator=(const T &value) { m_value = std::make_unique<T>(value); return *this; }
+    BoxedOptional &operator=(T &&value) { m_value = std::make_unique<T>(std::move(value)); return *this; }
+    BoxedOptional &operator=(const std::optional<T> &value)
+    {
+        m_value = value ? std::make_unique<T>(*value) : nullptr;
+        return *this;
+    }
+
+    bool has_value() const { return bool(m_value); }
+    explicit operator bool() const { return bool(m_value); }
+    void reset() { m_value.reset(); }
+
+    const T &operator*() const { Q_ASSERT(m_value); return *m_value; }
+    T &operator*() { Q_ASSERT(m_value); return *m_value; }
+    const T *operator->() const { Q_ASSERT(m_value); return m_value.get(); }
+    T *operator->() { Q_ASSERT(m_value); return m_value.get(); }
+    const T &value() const { Q_ASSERT(m_value); return *m_value; }
+
+    operator std::optional<T>() const { return m_value ? std::optional<T>(*m_value) : std::nullopt; }
+
+    friend bool operator==(const BoxedOptional &a, const BoxedOptional &b)
+    {
+        return a.has_value() == b.has_value() && (!a.m_value || *a.m_value == *b.m_value);
+    }
+    friend bool operator==(const BoxedOptional &a, const std::optional<T> &b)
+    {
+        return a.has_value() == b.has_value() && (!a.m_value || *a.m_value == *b);
+    }
+    friend bool operator==(const BoxedOptional &a, const T &b) { return a.m_value && *a.m_value == b; }
+
+private:
+    std::unique_ptr<T> m_value;
+};
 
 // An audio or video clip carried inside a question; data is the clip in standard Base64, as the UTF-8
 // text of the file's string (bytes, not a QString: a 10 MB clip would take twice the room as UTF-16).
@@ -30,21 +155,23 @@ struct QuestionMedia
     bool operator==(const QuestionMedia &other) const = default;
 };
 
+using OptionalTexts = PackedOptional<QStringList>;
+
 // One question. Every text field is a list, even where only the first entry is used.
 struct Question
 {
     QStringList type;
     QStringList prompts;
-    std::optional<QStringList> bun; // first entry: image file name inside the bundle folder ("none" = none)
-    std::optional<QStringList> answers;
-    std::optional<QStringList> checkanswers;
-    std::optional<QStringList> wronganswers;
-    std::optional<QStringList> start;
-    std::optional<QStringList> blank;
-    std::optional<QStringList> end;
-    std::optional<QStringList> refrence; // the key really is spelled this way in every file
-    std::optional<QuestionMedia> media;
-    std::optional<QString> group;
+    OptionalTexts bun; // first entry: image file name inside the bundle folder ("none" = none)
+    OptionalTexts answers;
+    OptionalTexts checkanswers;
+    OptionalTexts wronganswers;
+    OptionalTexts start;
+    OptionalTexts blank;
+    OptionalTexts end;
+    OptionalTexts refrence; // the key really is spelled this way in every file
+    BoxedOptional<QuestionMedia> media;
+    PackedOptional<QString> group;
     std::optional<qint64> order; // written by the maker; play order is key order
 
     bool operator==(const Question &other) const = default;
@@ -70,7 +197,7 @@ inline constexpr QLatin1String order("order");
 struct OptionalList
 {
     QLatin1String key;
-    std::optional<QStringList> Question::*member;
+    OptionalTexts Question::*member;
 };
 // In the order files write them: after "type" and "prompts", before "media", "group" and "order".
 inline constexpr std::array<OptionalList, 8> optionalLists{{
@@ -92,10 +219,121 @@ inline bool matches(std::string_view key, QLatin1String name)
 
 } // namespace QuestionKeys
 
+// A question under its key.
+struct QuestionTableEntry
+{
+    QString key;
+    Question value;
+
+    bool operator==(const QuestionTableEntry &other) const = default;
+};
+Q_DECLARE_TYPEINFO(QuestionTableEntry, Q_RELOCATABLE_TYPE);
+
+// A quiz's questions by key: one array of entries in key order (QString's own order) with unique keys, so a
+// large quiz costs no tree node per question. The array is implicitly shared behind one pointer: a copy
+// (each handle of a play order holds one) shares the entries until either side changes them, and only
+// non-const access detaches.
+class QuestionTable
+{
+public:
+    using Entry = QuestionTableEntry;
+
+    template <typename E, typename V>
+    class Iterator
+    {
+    public:
+        using iterator_category = std::random_access_iterator_tag;
+        using value_type = Question;
+        using difference_type = qsizetype;
+        using pointer = V *;
+        using reference = V &;
+
+        Iterator() = default;
+        explicit Iterator(E *entry) : m_entry(entry) {}
+        // A mutable iterator is also a const one.
+        operator Iterator<const Entry, const Question>() const { return Iterator<const Entry, const Question>(m_entry); }
+
+        const QString &key() const { return m_entry->key; }
+        V &value() const { return m_entry->value; }
+        V &operator*() const { return m_entry->value; }
+        V *operator->() const { return &m_entry->value; }
+        V &operator[](qsizetype n) const { return m_entry[n].value; }
+        E *entry() const { return m_entry; }
+
+        Iterator &operator++() { ++m_entry; return *this; }
+        Iterator operator++(int) { return Iterator(m_entry++); }
+        Iterator &operator--() { --m_entry; return *this; }
+        Iterator operator--(int) { return Iterator(m_entry--); }
+        Iterator &operator+=(qsizetype n) { m_entry += n; return *this; }
+        Iterator &operator-=(qsizetype n) { m_entry -= n; return *this; }
+        Iterator operator+(qsizetype n) const { return Iterator(m_entry + n); }
+        friend Iterator operator+(qsizetype n, Iterator it) { return it + n; }
+        Iterator operator-(qsizetype n) const { return Iterator(m_entry - n); }
+        qsizetype operator-(Iterator other) const { return m_entry - other.m_entry; }
+        auto operator<=>(const Iterator &other) const = default;
+
+    private:
+        E *m_entry = nullptr;
+    };
+    using iterator = Iterator<Entry, Question>;
+    using const_iterator = Iterator<const Entry, const Question>;
+
+    QuestionTable() = default;
+    QuestionTable(std::initializer_list<std::pair<QString, Question>> entries);
+    // Entries in any order; of equal keys the last one counts, as when they are inserted one by one.
+    static QuestionTable fromEntries(QList<Entry> entries);
+
+    qsizetype size() const { return entries().size(); }
+    qsizetype count() const { return entries().size(); }
+    bool isEmpty() const { return entries().isEmpty(); }
+    bool empty() const { return entries().isEmpty(); }
+    void reserve(qsizetype n) { mutableEntries().reserve(n); }
+    void clear() { m_data.reset(); }
+    const QList<Entry> &entries() const;
+
+    iterator begin() { return iterator(mutableEntries().data()); }
+    iterator end() { return begin() + size(); }
+    const_iterator begin() const { return cbegin(); }
+    const_iterator end() const { return cend(); }
+    const_iterator cbegin() const { return const_iterator(entries().constData()); }
+    const_iterator cend() const { return cbegin() + size(); }
+    const_iterator constBegin() const { return cbegin(); }
+    const_iterator constEnd() const { return cend(); }
+
+    iterator find(const QString &key);
+    const_iterator find(const QString &key) const { return constFind(key); }
+    const_iterator constFind(const QString &key) const;
+    bool contains(const QString &key) const { return constFind(key) != cend(); }
+    Question value(const QString &key, const Question &fallback = Question()) const;
+    QStringList keys() const;
+    const Question &first() const { return entries().first().value; }
+    const Question &last() const { return entries().last().value; }
+
+    // Replaces the question of an equal key, or adds it in key order (at once when it sorts last).
+    iterator insert(const QString &key, const Question &question);
+    iterator insert(QString &&key, Question &&question);
+    // The question of key, added empty when there is none.
+    Question &operator[](const QString &key);
+    qsizetype remove(const QString &key);
+
+    bool operator==(const QuestionTable &other) const { return entries() == other.entries(); }
+
+private:
+    struct Data : QSharedData
+    {
+        QList<Entry> entries;
+    };
+    QList<Entry> &mutableEntries();
+    // Where key is or would go.
+    qsizetype position(const QString &key) const;
+
+    QSharedDataPointer<Data> m_data; // null for no questions
+};
+
 // The content of one quiz file: question key -> question. Other top-level members are not kept.
 struct LumoretData
 {
-    QMap<QString, Question> questions;
+    QuestionTable questions;
 
     bool operator==(const LumoretData &other) const = default;
 };
@@ -110,7 +348,7 @@ struct TitledQuiz
     bool operator==(const TitledQuiz &other) const = default;
 };
 
-// A question held where its quiz keeps it rather than copied: the handle shares the quiz's map (implicitly
+// A question held where its quiz keeps it rather than copied: the handle shares the quiz's table (implicitly
 // shared, so nothing is copied), which keeps the question alive as long as the handle, whatever becomes of
 // the quiz it came from. A 100,000-question quiz's play order is then a list of small handles.
 class QuestionRef
@@ -118,7 +356,7 @@ class QuestionRef
 public:
     QuestionRef();
     // question must be a value of owner.
-    QuestionRef(const QMap<QString, Question> &owner, const Question &question)
+    QuestionRef(const QuestionTable &owner, const Question &question)
         : m_owner(owner), m_question(&question)
     {
     }
@@ -132,7 +370,7 @@ public:
     bool operator==(const QuestionRef &other) const { return *m_question == *other.m_question; }
 
 private:
-    QMap<QString, Question> m_owner; // only ever read, so it never detaches from the quiz's map
+    QuestionTable m_owner; // only ever read, so it never detaches from the quiz's table
     const Question *m_question;
 };
 

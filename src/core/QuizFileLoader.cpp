@@ -93,12 +93,13 @@ Question questionOf(AnkiCard card, const QStringList &typed)
 // One question per note with a non-empty front, keyed by its position among all notes read and placed there
 // ("order"), so the quiz plays as the deck runs. The cards this application wrote come back as the
 // questions they were; any other card is a typed question whose answer is its back.
-QMap<QString, Question> questionsFromNotes(const QList<AnkiNote> &notes, const QHash<QString, QString> *storedNames)
+QuestionTable questionsFromNotes(const QList<AnkiNote> &notes, const QHash<QString, QString> *storedNames)
 {
     const QStringList typed{QStringLiteral("typed")}; // shared by every question
-    std::map<QString, Question> questions;
-    // Notes are taken in the order of their keys "Anki N" in the map (N's digits compared as text: 1, 10,
-    // 100, 11, ..., 2), so every insertion lands at the end instead of searching the tree.
+    QList<QuestionTable::Entry> questions;
+    questions.reserve(notes.size());
+    // Notes are taken in the order of their keys "Anki N" in the table (N's digits compared as text: 1, 10,
+    // 100, 11, ..., 2), so the questions come out in key order and need no sorting.
     const qint64 count = notes.size();
     qint64 n = 1;
     for (qint64 visited = 0; visited < count; ++visited) {
@@ -125,7 +126,7 @@ QMap<QString, Question> questionsFromNotes(const QList<AnkiNote> &notes, const Q
         if (made) {
             made->order = n - 1;
             // Plain concatenation: arg() parses its pattern on every call.
-            questions.emplace_hint(questions.end(), QStringLiteral("Anki ") + QString::number(n), std::move(*made));
+            questions.append({QStringLiteral("Anki ") + QString::number(n), std::move(*made)});
         }
         if (n * 10 <= count) {
             n *= 10;
@@ -137,7 +138,7 @@ QMap<QString, Question> questionsFromNotes(const QList<AnkiNote> &notes, const Q
                 n /= 10;
         }
     }
-    return QMap<QString, Question>(std::move(questions));
+    return QuestionTable::fromEntries(std::move(questions));
 }
 
 } // namespace
@@ -326,7 +327,7 @@ Result<LoadedQuizFile> QuizFileLoader::importAnki(const QString &path)
     return LoadedQuizFile{std::move(data), content, job->release(), std::nullopt};
 }
 
-Result<QMap<QString, Question>> QuizFileLoader::questionsFromAnkiPackage(const QString &path)
+Result<QuestionTable> QuizFileLoader::questionsFromAnkiPackage(const QString &path)
 {
     // Nothing here needs the unpacked files after the call, so the job folder goes with it.
     Result<WorkFolder> job = unpack(path, QStringLiteral("LumoretWLP-"));

@@ -47,7 +47,7 @@ public:
     static Result<LoadedQuizFile> importAnki(const QString &path);
     // The same questions without pictures, for the whole-library quiz; may be empty. The unpacked
     // package is removed before returning.
-    static Result<QMap<QString, Question>> questionsFromAnkiPackage(const QString &path);
+    static Result<QuestionTable> questionsFromAnkiPackage(const QString &path);
 
     // The memory reading a compressed file (an Anki package, a zipped bundle) may take: 20 times the
     // file's size plus 128 MiB, far more than the largest real decks and quizzes need. What is stored

@@ -152,11 +152,11 @@ ExportQuestion baseExportQuestion(const DraftQuestion &draft)
         src = &draft.source->question;
     }
     auto keep = [&](const QString &value, QString DraftQuestion::*field,
-                    std::optional<QStringList> Question::*member) {
+                    OptionalTexts Question::*member) {
         return entry(value, was ? &((*was).*field) : nullptr, src ? src->*member : std::nullopt);
     };
     // Unchanged, a choice list's entries go back as the file had them.
-    auto fileEntries = [&](std::optional<QStringList> Question::*member) {
+    auto fileEntries = [&](OptionalTexts Question::*member) {
         QStringList entries;
         for (const QString &e : *(src->*member))
             entries.append(trimmed(e));
@@ -265,7 +265,7 @@ SafeFileName::Producer quizDataProducer(const QString &title, const QList<DraftQ
     auto prepared = std::make_shared<Prepared>();
     ExportQuizData data = exportData(title, drafts);
     for (auto &entry : data.questions) {
-        std::optional<QuestionMedia> &media = entry.second.media;
+        auto &media = entry.second.media;
         if (media && media->data.size() >= ClipText::MinLength) {
             prepared->clips.append(media->data);
             media->data = prepared->marker + QByteArray::number(prepared->clips.size() - 1);

@@ -219,10 +219,10 @@ private slots:
             q.type = std::move(type);
             return q;
         };
-        const QMap<QString, Question> questions{{"b", question({"typed", "explain"})},
-                                                {"a", question({"explanation"})},
-                                                {"c", question({"Explain"})},
-                                                {"d", question({})}};
+        const QuestionTable questions{{"b", question({"typed", "explain"})},
+                                      {"a", question({"explanation"})},
+                                      {"c", question({"Explain"})},
+                                      {"d", question({})}};
         QStringList kept;
         for (const QuestionEntry &entry : StudyDeck::studySet(LumoretData{questions}))
             kept.append(entry.first);

@@ -2,6 +2,8 @@
 
 #include <QTest>
 
+#include <QMap>
+
 #include <array>
 
 class Tst_quizdocument : public QObject
@@ -18,6 +20,8 @@ private slots:
     void playOrder_data();
     void playOrder();
     void playOrderSharesTheQuiz();
+    void questionTableOrder_data();
+    void questionTableOrder();
     void quizResultJson();
     void errorTexts();
     void firstFaultInFieldOrder_data();
@@ -295,6 +299,56 @@ void Tst_quizdocument::playOrderSharesTheQuiz()
                                    QStringLiteral("e\u0301 prompt")}));
 }
 
+// The table keeps the order and the last-one-counts rule of a map filled one insertion at a time, whether
+// it is filled that way or taken whole from entries in file order.
+void Tst_quizdocument::questionTableOrder_data()
+{
+    QTest::addColumn<QStringList>("keys"); // in file order; a question's prompt is its position
+
+    QTest::newRow("in order") << QStringList{"a", "b", "c"};
+    QTest::newRow("reversed") << QStringList{"c", "b", "a"};
+    QTest::newRow("numbers as text") << QStringList{"Question 1", "Question 2", "Question 10", "Question 11", ""};
+    QTest::newRow("repeats side by side and apart")
+        << QStringList{"b", "a", "b", "c", "a", "a", "d", "b"};
+    // UTF-16 units, not code points: U+1F600 sorts before U+FFFD as its surrogates do.
+    QTest::newRow("surrogates and composed forms")
+        << QStringList{"\uFFFD", "\U0001F600", "e\u0301", "\u00E9", "\u00E9", "z"};
+}
+
+void Tst_quizdocument::questionTableOrder()
+{
+    QFETCH(QStringList, keys);
+    QMap<QString, QString> expected;
+    QuestionTable inserted;
+    QList<QuestionTable::Entry> entries;
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        Question q;
+        q.prompts = QStringList{QString::number(i)};
+        expected.insert(keys.at(i), q.prompts.first());
+        inserted.insert(keys.at(i), q);
+        entries.append({keys.at(i), q});
+    }
+    const QuestionTable whole = QuestionTable::fromEntries(entries);
+    QCOMPARE(whole, inserted);
+    QCOMPARE(whole.keys(), expected.keys());
+    for (auto it = expected.cbegin(); it != expected.cend(); ++it) {
+        QVERIFY(whole.contains(it.key()));
+        QCOMPARE(whole.constFind(it.key())->prompts, QStringList{it.value()});
+    }
+    QVERIFY(!whole.contains(QStringLiteral("missing")));
+    QCOMPARE(whole.value(QStringLiteral("missing")), Question());
+
+    // Taking one out and putting it back in gives the same table.
+    QuestionTable edited = whole;
+    const QString key = keys.at(keys.size() / 2);
+    const Question kept = edited.value(key);
+    QCOMPARE(edited.remove(key), qsizetype(1));
+    QCOMPARE(edited.remove(key), qsizetype(0));
+    QCOMPARE(edited.size(), whole.size() - 1);
+    edited[key] = kept;
+    QCOMPARE(edited, whole);
+}
+
 void Tst_quizdocument::quizResultJson()
 {
     const QuizResult result{QUuid(QStringLiteral("{e621e1f8-c36c-495a-93fc-0c247a3e6e5f}")), QStringLiteral("q1"),
@@ -385,6 +439,10 @@ void Tst_quizdocument::directAndQtDecodingAgree_data()
                       "\"prompts\":[\"\\ud83d\\ude00 \xf0\x9f\x98\x80 nul:\\u0000.\"]}}}") << true << true;
     QTest::newRow("repeated question: last wins")
         << QByteArray(R"({"questions":{"a":{"type":["x"],"prompts":["1"]},"a":{"type":["y"],"prompts":["2"]}}})") << true << true;
+    QTest::newRow("repeated questions out of order: last wins")
+        << QByteArray(R"({"questions":{"b":{"type":["x"],"prompts":["1"]},"a":{"type":["y"],"prompts":["2"]},)"
+                      R"("b":{"type":["z"],"prompts":["3"]},"c":{"type":[],"prompts":[]},"a":{"type":[],"prompts":["5"]}}})")
+        << true << true;
     QTest::newRow("repeated questions member: last wins")
         << QByteArray(R"({"questions":{"a":{"type":["x"],"prompts":["1"]}},"questions":{"b":{"type":["y"],"prompts":["2"]}}})") << true << true;
     QTest::newRow("repeated member: later null empties it") << with(R"("bun":["a.png"],"group":"G","order":1,"bun":null,"group":null,"order":null)") << true << true;

@@ -21,7 +21,6 @@
 
 using TestSupport::readFile;
 using TestSupport::writeFile;
-using QuestionTable = QMap<QString, Question>;
 
 namespace {
 
@@ -385,7 +384,7 @@ void Tst_quizfileloader::bigMediaMap()
     auto result = QuizFileLoader::importAnki(fixture(QStringLiteral("bigmedia.apkg")));
     QVERIFY2(result.ok(), describe(result));
     m_loadedWorkFolders << result->workFolder;
-    const QMap<QString, Question> &questions = result->data.questions;
+    const QuestionTable &questions = result->data.questions;
     QCOMPARE(questions.size(), 10000);
     for (auto it = questions.begin(); it != questions.end(); ++it) {
         const int n = it.key().mid(5).toInt();
@@ -462,7 +461,7 @@ void Tst_quizfileloader::ankiImport()
             keys.append(QStringLiteral("Anki %1").arg(i));
     }
     keys.sort();
-    const QMap<QString, Question> &manyQuestions = many->data.questions;
+    const QuestionTable &manyQuestions = many->data.questions;
     QCOMPARE(manyQuestions.keys(), keys);
     for (auto it = manyQuestions.begin(); it != manyQuestions.end(); ++it) {
         QCOMPARE(it->prompts, QStringList{QStringLiteral("front ") + it.key().mid(5)});

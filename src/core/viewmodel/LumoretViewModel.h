@@ -119,7 +119,7 @@ public:
     // each file that could not be read: its path below root and why.
     struct LibraryMerge
     {
-        QMap<QString, Question> questions;
+        QuestionTable questions;
         QStringList leftOut;
     };
     static LibraryMerge mergeLibrary(const QString &root);
@@ -156,7 +156,7 @@ private:
     // Installs an opened quiz: data, bundle folder and the work folder it owns.
     void install(LumoretData data, const QString &bundleFolder, const QString &workFolder);
     // Installs a merged quiz with no file selected.
-    void installMerged(QMap<QString, Question> questions);
+    void installMerged(QuestionTable questions);
     void removeWorkFolder();
     // Merges the library off the GUI thread, then hands the table to apply on the GUI thread.
     void startMerge(std::function<void(LibraryMerge)> apply);

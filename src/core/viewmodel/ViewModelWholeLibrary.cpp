@@ -121,7 +121,7 @@ Result<LumoretData> loadByKind(const QString &path)
         return std::move(file.data);
     }
     if (ext == QLatin1String("apkg")) {
-        Result<QMap<QString, Question>> read = QuizFileLoader::questionsFromAnkiPackage(path);
+        Result<QuestionTable> read = QuizFileLoader::questionsFromAnkiPackage(path);
         if (!read)
             return read.failure();
         return LumoretData{std::move(*read)};
@@ -152,6 +152,7 @@ LumoretViewModel::LibraryMerge LumoretViewModel::mergeLibrary(const QString &roo
     LibraryMerge merged;
     // Quizzes of one name in several folders give "Name - key (2)" and on.
     UniqueKeys keys;
+    QList<QuestionTable::Entry> entries;
     const QDir rootDir(root);
     for (const QString &file : collectQuizFiles(root)) {
         const Result<LumoretData> loaded = loadQuizData(file);
@@ -165,8 +166,9 @@ LumoretViewModel::LibraryMerge LumoretViewModel::mergeLibrary(const QString &roo
         }
         const QString prefix = QFileInfo(file).completeBaseName() + QStringLiteral(" - ");
         for (auto it = loaded->questions.constBegin(); it != loaded->questions.constEnd(); ++it)
-            merged.questions.insert(keys.take(prefix + it.key()), it.value());
+            entries.append({keys.take(prefix + it.key()), it.value()});
     }
+    merged.questions = QuestionTable::fromEntries(std::move(entries));
     return merged;
 }
 
@@ -175,7 +177,7 @@ QString LumoretViewModel::noQuizzesMessage()
     return tr("No quizzes found in your library.");
 }
 
-void LumoretViewModel::installMerged(QMap<QString, Question> questions)
+void LumoretViewModel::installMerged(QuestionTable questions)
 {
     m_loadedFile.clear();
     install(LumoretData{std::move(questions)}, QString(), QString());
@@ -226,7 +228,7 @@ void LumoretViewModel::buildSubjectQuiz(const QString &subject)
         return;
     }
     startMerge([this, trimmed](LibraryMerge libraryMerge) {
-        QMap<QString, Question> merged = std::move(libraryMerge.questions);
+        QuestionTable merged = std::move(libraryMerge.questions);
         if (merged.isEmpty()) {
             setLibraryBusy(false);
             emit subjectQuizBuilt(false, noQuizzesMessage());
@@ -242,7 +244,7 @@ void LumoretViewModel::buildSubjectQuiz(const QString &subject)
                 emit subjectQuizBuilt(false, keys.error());
                 return;
             }
-            QMap<QString, Question> chosen;
+            QuestionTable chosen;
             for (const QString &key : *keys) {
                 const auto it = merged.constFind(key);
                 if (it != merged.constEnd())
