@@ -4,6 +4,8 @@
 #include "ReconnectingFlood.h"
 #include "ScreenTest.h"
 
+#include <algorithm>
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QJsonDocument>
@@ -94,16 +96,42 @@ private slots:
         QElapsedTimer sinceFirst;
         sinceFirst.start();
         for (int n = 0; n < 4; ++n) {
+            qint64 sent = -1;
+            const auto where = [&](const char *what) {
+                return QStringLiteral("round %1 of 4, sent at %2 ms, now %3 ms: %4")
+                    .arg(n + 1)
+                    .arg(sent)
+                    .arg(sinceFirst.elapsed())
+                    .arg(QLatin1String(what));
+            };
+            if (n == 3) {
+                // The fourth is let out 30 s after the first came out, and the teacher gives up 30 s after sending
+                // it: sent straight after three quick answers, it would show only in the last moment of its
+                // teacher's wait, which a loaded machine can miss. Sent later, it still waits its turn unseen.
+                QTest::qWait(int(std::max<qint64>(0, 10000 - sinceFirst.elapsed())));
+            }
+            sent = sinceFirst.elapsed();
             host.invite(QStringLiteral("Ann"));
+            QVERIFY2(host.invitedNames().contains(QStringLiteral("Ann")),
+                qPrintable(where("the teacher sent nothing")));
             // Three from one teacher show at once; the fourth waits its turn (one per 30 s after those), unseen,
-            // while the teacher's invitation waits.
-            QTRY_VERIFY_WITH_TIMEOUT((alert = ScreenTest::findNamed(main.window(), QStringLiteral("classInviteAlert")))
+            // while the teacher's invitation waits. A named limit: a conditional given to QTRY_* as its timeout
+            // becomes its polling step too.
+            const int limit = n < 3 ? 20000 : 45000;
+            QTRY_VERIFY2_WITH_TIMEOUT((alert = ScreenTest::findNamed(main.window(), QStringLiteral("classInviteAlert")))
                     && alert->property("opened").toBool(),
-                n < 3 ? 20000 : 45000);
+                qPrintable(where(host.invitedNames().contains(QStringLiteral("Ann"))
+                        ? "the invitation's alert did not open while the teacher waited"
+                        : "the teacher's invitation ended without an alert")),
+                limit);
             if (n == 3)
-                QVERIFY2(sinceFirst.elapsed() >= 29000, qPrintable(QString::number(sinceFirst.elapsed())));
+                QVERIFY2(sinceFirst.elapsed() >= 29000,
+                    qPrintable(where("the fourth invitation did not wait its turn")));
             click(qobject_cast<QQuickItem *>(ScreenTest::findNamed(alert, QStringLiteral("declineClass"))));
-            QTRY_VERIFY(!alert->property("visible").toBool());
+            QTRY_VERIFY2(!alert->property("visible").toBool(), qPrintable(where("the declined alert stayed up")));
+            // The next invitation goes out only once the teacher heard this answer.
+            QTRY_VERIFY2_WITH_TIMEOUT(!host.invitedNames().contains(QStringLiteral("Ann")),
+                qPrintable(where("the teacher never heard the decline")), 20000);
         }
         host.stop();
         QVERIFY2(main.warnings.isEmpty(), qPrintable(main.warningText()));
