@@ -14,6 +14,7 @@
 
 #include <functional>
 
+#include <malloc.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -184,12 +185,16 @@ inline qint64 peakMemoryGrowth(const std::function<void()> &work)
         }
         return -1;
     };
+    // Heap memory that earlier work freed goes back to the system now, not by chance while work runs.
+    malloc_trim(0);
     QFile clearRefs(QStringLiteral("/proc/self/clear_refs"));
     // "5" sets the peak back to what is resident now.
     if (!clearRefs.open(QIODevice::WriteOnly) || clearRefs.write("5") != 1)
         return -1;
     clearRefs.close();
-    const qint64 before = statusKiB("VmRSS");
+    // The peak just reset, not the resident size: memory another thread frees meanwhile lowers the one
+    // but not the other, and would count as growth.
+    const qint64 before = statusKiB("VmHWM");
     work();
     const qint64 peak = statusKiB("VmHWM");
     return before < 0 || peak < 0 ? -1 : (peak - before) * 1024;
