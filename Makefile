@@ -1,5 +1,6 @@
 # make run: install what is missing, build, start Lumoret.  make test: build, lint the QML (scripts/check-qmllint),
-# check that no QML text or symbol is drawn in the bare accent (scripts/check-accent-text) and run every test.
+# check that no QML text or symbol is drawn in the bare accent (scripts/check-accent-text), that no caller adds
+# to or cuts a failure's text (scripts/check-error-text) and run every test.
 # make deb: build the Debian package (build/lumoret_<version>_<arch>.deb).
 # make fuzz: build the fuzz targets with clang and fuzz each for FUZZ_SECONDS; make fuzz-regressions: run the
 # crafted cases and seeds through every target once.
@@ -31,6 +32,7 @@ run: build
 test: build
 	@scripts/check-qmllint $(BUILD)
 	@scripts/check-accent-text
+	@scripts/check-error-text
 	@cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
 bench: build

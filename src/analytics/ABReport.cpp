@@ -40,9 +40,12 @@ std::optional<qint64> roundedPercent(std::optional<double> value)
 
 Result<ABReport> ABReport::decode(const QByteArray &body)
 {
-    const auto object = Json::parseObject(body);
+    const auto unreadable = [](const QString &why) {
+        return QCoreApplication::translate("ABReport", "The report could not be read: %1.").arg(why);
+    };
+    const auto object = Json::parseObject(body, {}, unreadable);
     if (!object.ok())
-        return Failure{QCoreApplication::translate("ABReport", "The report could not be read: %1").arg(object.error())};
+        return object.failure();
     Json::Reader r(object.value());
     ABReport report;
     Json::Reader totals = r.child(QStringLiteral("totals"), r.requiredObject(QStringLiteral("totals")));
@@ -80,7 +83,7 @@ Result<ABReport> ABReport::decode(const QByteArray &body)
         return e;
     });
     if (!r.ok())
-        return Failure{QCoreApplication::translate("ABReport", "The report could not be read: %1").arg(r.error())};
+        return Failure{unreadable(r.error())};
     return report;
 }
 

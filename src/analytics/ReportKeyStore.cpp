@@ -90,7 +90,7 @@ void KeyringReportKeyStore::takeRead(const Result<std::optional<QString>> &key, 
         if (generation == m_generation)
             m_stored = *key;
     } else if (refusedByKeyring(key.failure())) {
-        m_readRefused = Failure{QStringLiteral("The report key could not be read from the keyring. %1").arg(key.error())};
+        m_readRefused = key.failure(); // the keyring's own sentence
     }
 }
 
@@ -122,7 +122,7 @@ void KeyringReportKeyStore::save(const QString &key)
         return;
     ++m_saving;
     // A keyring that refuses the key (locked, its prompt dismissed) leaves it usable for this run only.
-    ask<bool>([key] { return SecretStore::save(Service, Account, QStringLiteral("Lumoret report key"), key,
+    ask<bool>([key] { return SecretStore::save(Service, Account, QCoreApplication::translate("KeyringReportKeyStore", "Lumoret report key"), key,
                                                       SecretStore::NoTimeout)
                                     .ok(); },
               [this, key, generation = m_generation](const bool &saved) {
@@ -148,9 +148,7 @@ Result<void> KeyringReportKeyStore::remove()
                       [this, waiting, refused, generation = m_generation](const Result<void> &removed) {
                           if (removed)
                               return;
-                          const Failure failure{QStringLiteral("The report key is still in the keyring, so it may be "
-                                                               "back at the next launch. %1")
-                                                    .arg(removed.error())};
+                          const Failure failure = removed.failure(); // the keyring's own sentence
                           if (*waiting)
                               *refused = failure;
                           else if (generation == m_generation) // no other key was saved since

@@ -4,6 +4,7 @@
 #include "MessageText.h"
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QRegularExpression>
 #include <QUrl>
 
@@ -11,17 +12,17 @@ LaunchArguments LaunchArguments::parse(const QStringList &arguments, const QStri
 {
     LaunchArguments result;
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Lumoret quizzes"));
+    parser.setApplicationDescription(QCoreApplication::translate("LaunchArguments", "Lumoret quizzes"));
     const QCommandLineOption helpOption = parser.addHelpOption();
     const QCommandLineOption versionOption = parser.addVersionOption();
     const QCommandLineOption quickAction(QStringLiteral("quick-action"),
-                                         QStringLiteral("Runs a quick action (ulv.Lumoret-Kesk.maker, .planner, .openQuiz)."),
+                                         QCoreApplication::translate("LaunchArguments", "Runs a quick action (ulv.Lumoret-Kesk.maker, .planner, .openQuiz)."),
                                          QStringLiteral("type"));
     const QCommandLineOption fileName(QStringLiteral("file"),
-                                      QStringLiteral("The quiz file name for the openQuiz quick action."),
+                                      QCoreApplication::translate("LaunchArguments", "The quiz file name for the openQuiz quick action."),
                                       QStringLiteral("name"));
     const QCommandLineOption voiceInput(QStringLiteral("voice-input"),
-                                        QStringLiteral("A WAV file the voice quiz hears in place of the microphone."),
+                                        QCoreApplication::translate("LaunchArguments", "A WAV file the voice quiz hears in place of the microphone."),
                                         QStringLiteral("file"));
     parser.addOption(quickAction);
     parser.addOption(fileName);

@@ -35,13 +35,13 @@ Result<void> LibraryFolder::checkUsable(const QString &folder)
     const QFileInfo info(folder);
     const QString name = info.fileName().isEmpty() ? folder : info.fileName();
     if (folder.isEmpty() || !info.exists())
-        return Failure{QStringLiteral("The folder \u201C%1\u201D doesn\u2019t exist.").arg(name)};
+        return Failure{tr("The folder \u201C%1\u201D doesn\u2019t exist.").arg(name)};
     if (!info.isDir())
-        return Failure{QStringLiteral("\u201C%1\u201D isn\u2019t a folder.").arg(name)};
+        return Failure{tr("\u201C%1\u201D isn\u2019t a folder.").arg(name)};
     // A real write, not the permission bits: they say nothing for read-only mounts or for root.
     QTemporaryFile probe(info.absoluteFilePath() + u'/' + QLatin1String(SafeFileName::WriteCheckTemplate));
     if (!probe.open())
-        return Failure{QStringLiteral("Lumoret can\u2019t save quizzes in \u201C%1\u201D.").arg(name)};
+        return Failure{tr("Lumoret can\u2019t save quizzes in \u201C%1\u201D.").arg(name)};
     return {};
 }
 
@@ -53,7 +53,7 @@ bool LibraryFolder::chooseMacLibraryFolder(const QString &folder)
     }
     const QString before = root();
     if (!LibraryRoot::choose(folder, m_prefs)) {
-        setLastError(QStringLiteral("The folder \u201C%1\u201D can\u2019t be used.").arg(QFileInfo(folder).fileName()));
+        setLastError(tr("The folder \u201C%1\u201D can\u2019t be used.").arg(QFileInfo(folder).fileName()));
         return false;
     }
     setLastError({});
@@ -68,7 +68,7 @@ bool LibraryFolder::chooseMacLibraryFolder(const QUrl &folder)
     if (folder.isEmpty())
         return false;
     if (!folder.isLocalFile()) {
-        setLastError(QStringLiteral("Only folders on this computer can hold the library."));
+        setLastError(tr("Only folders on this computer can hold the library."));
         return false;
     }
     return chooseMacLibraryFolder(folder.toLocalFile());

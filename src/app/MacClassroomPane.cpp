@@ -31,11 +31,11 @@ bool MacClassroomPane::loadPickedQuiz(const QUrl &file)
     const QString name = info.fileName();
     QFile in(path);
     if (!file.isLocalFile() || !info.isFile() || !in.open(QIODevice::ReadOnly)) {
-        setErrorMessage(QStringLiteral("\u201C%1\u201D can\u2019t be read.").arg(name));
+        setErrorMessage(tr("\u201C%1\u201D can\u2019t be read.").arg(name));
         return false;
     }
     if (in.size() > MaximumQuizSize) {
-        setErrorMessage(QStringLiteral("\u201C%1\u201D is too big to host.").arg(name));
+        setErrorMessage(tr("\u201C%1\u201D is too big to host.").arg(name));
         return false;
     }
     in.close();

@@ -22,7 +22,7 @@ bool MacCommands::debugMeEverything() const
 
 QString MacCommands::toggleDebugToolsTitle() const
 {
-    return debugMeEverything() ? QStringLiteral("Disable Debug Tools") : QStringLiteral("Enable Debug Tools");
+    return debugMeEverything() ? tr("Disable Debug Tools") : tr("Enable Debug Tools");
 }
 
 void MacCommands::postSwitchTab(AppNotifications::Tab tab)

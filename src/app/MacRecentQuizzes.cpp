@@ -121,7 +121,7 @@ Result<QString> MacRecentQuizzes::reachableFile(const QUuid &id) const
         return Failure{QString()};
     const std::optional<Resolved> resolved = resolveBookmark(entry->bookmark);
     if (!resolved || resolved->stale)
-        return Failure{QStringLiteral("\u201C%1\u201D is no longer there.").arg(entry->name)};
+        return Failure{tr("\u201C%1\u201D is no longer there.").arg(entry->name)};
     return resolved->path;
 }
 
@@ -139,12 +139,13 @@ QVariantList MacRecentQuizzes::itemsForQml() const
 
 Result<QList<MacRecentQuiz>> MacRecentQuizzes::decode(const QByteArray &json)
 {
-    const auto unreadable = [](const QString &why) {
-        return Failure{QStringLiteral("The recent files can't be read: %1.").arg(why)};
+    const auto sentence = [](const QString &why) {
+        return QCoreApplication::translate("MacRecentQuizzes", "The recent files can't be read: %1.").arg(why);
     };
-    const Result<QJsonArray> array = Json::parseArray(json);
+    const auto unreadable = [&](const QString &why) { return Failure{sentence(why)}; };
+    const Result<QJsonArray> array = Json::parseArray(json, sentence);
     if (!array)
-        return unreadable(array.error());
+        return array.failure();
     QList<MacRecentQuiz> items;
     for (qsizetype i = 0; i < array->size(); ++i) {
         const QString path = QStringLiteral("[%1]").arg(i);

@@ -104,28 +104,11 @@ bool settingsNoticeDismissed = false;
 bool deviceKeyNoticeDismissed = false;
 } // namespace
 
-QString MacRootView::settingsNoticeText(const QString &loadError, const QString &setAsidePath, const QString &path)
-{
-    if (loadError.isEmpty())
-        return {};
-    // The reasons read after the file's name ("is not a regular file"); here they stand in brackets.
-    const QString reason = loadError.startsWith(QLatin1String("is ")) ? loadError.mid(3) : loadError;
-    if (setAsidePath.isEmpty()) {
-        return MessageText::oneLine(
-            QStringLiteral("Your settings couldn\u2019t be read (%1), so they start from their defaults and changes "
-                           "to them are not saved until \u201C%2\u201D is moved away.")
-                .arg(reason, MessageText::quoted(path)));
-    }
-    return MessageText::oneLine(QStringLiteral("Your settings couldn\u2019t be read (%1), so they start from their "
-                                               "defaults. The old file was kept as \u201C%2\u201D.")
-                                    .arg(reason, MessageText::quoted(QFileInfo(setAsidePath).fileName())));
-}
-
 QString MacRootView::settingsNotice() const
 {
     if (settingsNoticeDismissed)
         return {};
-    return settingsNoticeText(m_prefs.loadError(), m_prefs.setAsidePath(), m_prefs.filePath());
+    return m_prefs.loadError(); // the store's sentence: why, and where the file went
 }
 
 void MacRootView::dismissSettingsNotice()

@@ -95,8 +95,6 @@ public:
     static QStringList quizFileNameFilters();
     bool showWelcome() const { return m_showWelcome; }
     QString settingsNotice() const;
-    // The one line for a preferences file that could not be read: its reason and where the file went.
-    static QString settingsNoticeText(const QString &loadError, const QString &setAsidePath, const QString &path);
     // The alert was closed: it does not come back in this run.
     Q_INVOKABLE void dismissSettingsNotice();
     QString deviceKeyNotice() const;

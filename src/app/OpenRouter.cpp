@@ -57,13 +57,13 @@ QStringList OpenRouter::quizFileContentTypes()
 QStringList OpenRouter::quizFileNameFilters()
 {
     using FilePaths::nameFilter;
-    return {nameFilter(QStringLiteral("Quiz files"), quizFileContentTypes()),
-            nameFilter(QStringLiteral("Lumoret quizzes"),
+    return {nameFilter(tr("Quiz files"), quizFileContentTypes()),
+            nameFilter(tr("Lumoret quizzes"),
                        {QStringLiteral("lumoretn"), QStringLiteral("lumoret"), QStringLiteral("lumoretstudent"),
                         QStringLiteral("lumoretstudentn")}),
-            nameFilter(QStringLiteral("Zipped bundles"), {QStringLiteral("lumbun")}),
-            nameFilter(QStringLiteral("Anki packages"), {QStringLiteral("apkg")}),
-            nameFilter(QStringLiteral("JSON files"), {QStringLiteral("json")})};
+            nameFilter(tr("Zipped bundles"), {QStringLiteral("lumbun")}),
+            nameFilter(tr("Anki packages"), {QStringLiteral("apkg")}),
+            nameFilter(tr("JSON files"), {QStringLiteral("json")})};
 }
 
 void OpenRouter::handle(const LaunchArguments &arguments, bool coldLaunch)
@@ -179,6 +179,6 @@ QString OpenRouter::libraryQuizFailure(const QString &libraryPath, const Failure
 {
     const QString name = MessageText::quoted(libraryPath, 120);
     if (why.is(LibraryPathCode::Missing))
-        return QStringLiteral("The quiz \u201C%1\u201D is no longer in your library: it was moved or deleted.").arg(name);
-    return QStringLiteral("The quiz \u201C%1\u201D can't be opened: %2.").arg(name, why.message);
+        return tr("The quiz \u201C%1\u201D is no longer in your library: it was moved or deleted.").arg(name);
+    return tr("The quiz \u201C%1\u201D can't be opened: %2.").arg(name, why.message);
 }

@@ -3,8 +3,10 @@
 #include "OpenRouter.h"
 
 #include "LibraryStorage.h"
+#include "MessageText.h"
 #include "SafeFileName.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QUrl>
 #include <QUrlQuery>
@@ -20,17 +22,18 @@ Result<QString> OpenRouter::resolveLibraryPath(const QString &relative, const QS
     const Result<QStringList> segments = SafeFileName::relativePath(relative);
     if (!segments)
         return segments.failure();
+    const QString shown = MessageText::quoted(relative);
     if (!allowSubfolders && segments->size() > 1)
-        return Failure{QStringLiteral("not a single file name")};
+        return Failure{QCoreApplication::translate("OpenRouter", "“%1” is not a single file name.").arg(shown)};
     const std::optional<QString> path = SafeFileName::resolveInside(root, relative);
     if (!path)
-        return Failure{QStringLiteral("the path leads outside the library")};
+        return Failure{QCoreApplication::translate("OpenRouter", "“%1” leads outside the library.").arg(shown)};
     const QFileInfo info(*path);
     if (!info.exists())
-        return Failure{QStringLiteral("no such file in the library"), LibraryPathCode::Missing};
+        return Failure{QCoreApplication::translate("OpenRouter", "There is no “%1” in the library.").arg(shown), LibraryPathCode::Missing};
     if (LibraryStorage::classify(info.fileName(), info.isDir() && !info.isSymLink())
         != LibraryStorage::EntryKind::QuizFile) {
-        return Failure{QStringLiteral("not a quiz file")};
+        return Failure{QCoreApplication::translate("OpenRouter", "“%1” is not a quiz file.").arg(shown)};
     }
     return *path;
 }
@@ -40,13 +43,13 @@ Result<QString> OpenRouter::resolveQuizLink(const QString &link, const QString &
     // QUrl lower-cases scheme and host, so "exactly so" is checked on the text itself.
     const QChar next = link.size() > linkPrefix.size() ? link.at(linkPrefix.size()) : QChar();
     if (!link.startsWith(linkPrefix) || !(next.isNull() || next == u'/' || next == u'?' || next == u'#'))
-        return Failure{QStringLiteral("not a lumoret://openQuiz link")};
+        return Failure{QCoreApplication::translate("OpenRouter", "The link is not a lumoret://openQuiz link.")};
     const QUrl url(link, QUrl::StrictMode);
     if (!url.isValid() || !url.hasQuery())
-        return Failure{QStringLiteral("the link has no file")};
+        return Failure{QCoreApplication::translate("OpenRouter", "The link names no file.")};
     const QUrlQuery query(url);
     if (!query.hasQueryItem(QStringLiteral("file")))
-        return Failure{QStringLiteral("the link has no file")};
+        return Failure{QCoreApplication::translate("OpenRouter", "The link names no file.")};
     // The first "file" item counts.
     const QString file = query.queryItemValue(QStringLiteral("file"), QUrl::FullyDecoded);
     return resolveLibraryPath(file, root, true);

@@ -56,7 +56,7 @@ void QuickActionManager::updateShortcutItems()
         QVariantMap userInfo{{fileNameKey, recents.at(i).fileName}};
         if (!recents.at(i).path.isEmpty())
             userInfo.insert(pathKey, recents.at(i).path);
-        items.append({typeText(QuickActionType::openQuiz), recents.at(i).title, QStringLiteral("Open quiz"),
+        items.append({typeText(QuickActionType::openQuiz), recents.at(i).title, tr("Open quiz"),
                       QStringLiteral("questionmark.text.page"), userInfo});
     }
     m_recents->setEntries(recents);
@@ -137,13 +137,15 @@ QString QuickActionManager::openRecent(int row)
         const Result<QString> inLibrary = OpenRouter::resolveLibraryPath(entry.fileName, LibraryRoot::root(), false);
         if (!inLibrary) {
             dropRecent(entry.fileName);
-            return QStringLiteral("\u201C%1\u201D can't be opened: %2.").arg(entry.title, inLibrary.error());
+            return inLibrary.is(LibraryPathCode::Missing)
+                ? tr("“%1” can't be opened: it is no longer in the library.").arg(entry.title)
+                : tr("“%1” can't be opened: its name is not a quiz file's in the library.").arg(entry.title);
         }
         path = *inLibrary;
     }
     if (!QFileInfo::exists(path)) {
         dropRecent(entry.fileName);
-        return QStringLiteral("\u201C%1\u201D can't be opened: there is no file at %2 any more.")
+        return tr("\u201C%1\u201D can't be opened: there is no file at %2 any more.")
             .arg(entry.title, MessageText::quoted(path, 240));
     }
     handle(ShortcutItem{typeText(QuickActionType::openQuiz), entry.title, {}, {},

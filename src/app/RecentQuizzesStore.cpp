@@ -4,6 +4,7 @@
 #include "Preferences.h"
 #include "QuickActionManager.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 RecentQuizzesStore &RecentQuizzesStore::shared()
@@ -58,12 +59,13 @@ void RecentQuizzesStore::save(const QList<RecentQuiz> &list)
 
 Result<QList<RecentQuiz>> RecentQuizzesStore::decode(const QByteArray &json)
 {
-    const auto unreadable = [](const QString &why) {
-        return Failure{QStringLiteral("The recent quizzes can't be read: %1.").arg(why)};
+    const auto sentence = [](const QString &why) {
+        return QCoreApplication::translate("RecentQuizzesStore", "The recent quizzes can't be read: %1.").arg(why);
     };
-    const Result<QJsonArray> array = Json::parseArray(json);
+    const auto unreadable = [&](const QString &why) { return Failure{sentence(why)}; };
+    const Result<QJsonArray> array = Json::parseArray(json, sentence);
     if (!array)
-        return unreadable(array.error());
+        return array.failure();
     QList<RecentQuiz> list;
     for (qsizetype i = 0; i < array->size(); ++i) {
         const QString path = QStringLiteral("[%1]").arg(i);

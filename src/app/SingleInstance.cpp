@@ -158,7 +158,7 @@ Result<void> SingleInstance::forward(QLocalSocket &socket, const Message &messag
 {
     const QByteArray framed = frame(message);
     if (framed.size() - 4 > qsizetype(MaxMessageSize))
-        return Failure{QStringLiteral("The files given are too many to hand over to the Lumoret that is running.")};
+        return Failure{tr("The files given are too many to hand over to the Lumoret that is running.")};
     socket.write(framed);
     QByteArray answer;
     while (socket.bytesToWrite() > 0) {
@@ -168,7 +168,7 @@ Result<void> SingleInstance::forward(QLocalSocket &socket, const Message &messag
     while (answer.size() < ack.size() && socket.waitForReadyRead(answerTimeoutMs))
         answer += socket.read(ack.size() - answer.size());
     if (answer != ack)
-        return Failure{QStringLiteral("Lumoret is already running but did not answer. Wait a moment, then open it again.")};
+        return Failure{tr("Lumoret is already running but did not answer. Wait a moment, then open it again.")};
     socket.disconnectFromServer();
     return {};
 }

@@ -8,6 +8,7 @@
 #include "TextOrder.h"
 #include "WorkFolder.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QFile>
@@ -121,7 +122,7 @@ Failure sqliteError(sqlite3 *db)
 {
     const char *message = db ? sqlite3_errmsg(db) : nullptr;
     if (!message || !*message)
-        return Failure{QStringLiteral("SQLite error")};
+        return Failure{QCoreApplication::translate("AnkiFormat", "SQLite error")};
     return Failure{MessageText::oneLine(QString::fromUtf8(message))};
 }
 
@@ -235,7 +236,7 @@ public:
                 cards.first().answers = {backOf(0)};
             for (ConverterQuestion &card : cards)
                 card.correct = {0};
-            notes.append(QStringLiteral("Flashcards have one answer each; Kahoot and Blooket need at least 2."));
+            notes.append(QCoreApplication::translate("AnkiFormat", "Flashcards have one answer each; Kahoot and Blooket need at least 2."));
             return cards;
         }
 
@@ -370,7 +371,7 @@ Result<void> sqlExec(const char *sql, sqlite3 *db)
     sqlite3_free(message);
     if (rc == SQLITE_OK)
         return {};
-    return Failure{text.isEmpty() ? QStringLiteral("SQLite error") : MessageText::oneLine(text)};
+    return Failure{text.isEmpty() ? QCoreApplication::translate("AnkiFormat", "SQLite error") : MessageText::oneLine(text)};
 }
 
 Json::Value ankiField(const QString &name, qint64 ord)
@@ -472,7 +473,7 @@ Result<QByteArray> zipOrError(const ZipArchive::EntryList &entries)
     QByteArray archive = ZipArchive::write(entries);
     // The writer refuses input past the format's 16/32-bit fields with an empty result.
     if (archive.isEmpty())
-        return Failure{QStringLiteral("This quiz is too large for an Anki package.")};
+        return Failure{QCoreApplication::translate("AnkiFormat", "This quiz is too large for an Anki package.")};
     return archive;
 }
 
@@ -494,7 +495,7 @@ Result<ConverterImport> readAnki(const QByteArray &data, const QString &name, co
         return Failure{QStringLiteral("This deck uses Anki's newest format. In Anki, export again and tick "
                                         "\u201cSupport older Anki versions\u201d.")};
     else
-        return Failure{QStringLiteral("No Anki collection found in this .apkg.")};
+        return Failure{QCoreApplication::translate("AnkiFormat", "No Anki collection found in this .apkg.")};
     files.clear();
 
     // Each note becomes its question or flashcard as it is read: its raw fields are dropped at once rather
@@ -556,8 +557,8 @@ Result<ConverterImport> readAnki(const QByteArray &data, const QString &name, co
         if (read.is(QuizError::Code::TooLarge))
             return read.failure();
         return Failure{read.is(QuizError::Anki::OpenFailed)
-                             ? QStringLiteral("Couldn't open the Anki database.")
-                             : QStringLiteral("Couldn't read notes from this Anki deck.")};
+                             ? QCoreApplication::translate("AnkiFormat", "Couldn't open the Anki database.")
+                             : QCoreApplication::translate("AnkiFormat", "Couldn't read notes from this Anki deck.")};
     }
 
     QStringList notes;
@@ -568,11 +569,11 @@ Result<ConverterImport> readAnki(const QByteArray &data, const QString &name, co
         quiz.questions.append(std::move(cards));
     if (clozeCount > 0)
         notes.append(MessageText::counted(clozeCount, QStringLiteral("1 cloze card was skipped."),
-                                          QStringLiteral("%1 cloze cards were skipped.")));
+                                          QCoreApplication::translate("AnkiFormat", "%1 cloze cards were skipped.")));
     if (media)
-        notes.append(QStringLiteral("Images and audio on cards aren't imported."));
+        notes.append(QCoreApplication::translate("AnkiFormat", "Images and audio on cards aren't imported."));
     if (quiz.questions.isEmpty())
-        return Failure{QStringLiteral("No usable cards found in this deck.")};
+        return Failure{QCoreApplication::translate("AnkiFormat", "No usable cards found in this deck.")};
     return ConverterImport{std::move(quiz), std::move(notes)};
 }
 
@@ -588,7 +589,7 @@ Result<void> writeAnkiCollection(const ConverterQuiz &quiz, const QString &path,
     if (sqlite3_open_v2(nativePath.constData(), &db.db,
                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr)
         != SQLITE_OK)
-        return Failure{QStringLiteral("Couldn't create the Anki database.")};
+        return Failure{QCoreApplication::translate("AnkiFormat", "Couldn't create the Anki database.")};
     if (auto done = sqlExec(kSchema, db.db); !done)
         return done.failure();
 

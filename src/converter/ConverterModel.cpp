@@ -8,6 +8,7 @@
 #include "NativeFormat.h"
 #include "SeededShuffle.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QRandomGenerator>
 
@@ -266,7 +267,7 @@ Result<ConverterExport> exportQuiz(const ConverterQuiz &quiz, ConverterFormat ta
     case ConverterFormat::anki:
         return writeApkg(quiz);
     }
-    return Failure{QStringLiteral("Unknown target format.")};
+    return Failure{QCoreApplication::translate("ConverterModel", "Unknown target format.")};
 }
 
 Result<Conversion> convertQuiz(const ConverterQuiz &quiz, const ConverterOptions &options, ConverterFormat target)
@@ -279,7 +280,7 @@ Result<Conversion> convertQuiz(const ConverterQuiz &quiz, const ConverterOptions
             return written.failure();
         return Conversion{quiz, {}, std::move(written).value()};
     } catch (const std::bad_alloc &) {
-        return Failure{QStringLiteral("This quiz is too large to convert.")};
+        return Failure{QCoreApplication::translate("ConverterModel", "This quiz is too large to convert.")};
     }
 }
 
@@ -298,7 +299,7 @@ Result<QStringList> convertQuizInto(const ConverterQuiz &quiz, const ConverterOp
             return Failure{out.errorString(), ExportCode::WriteRefused};
         return std::move(exported).value().notes;
     } catch (const std::bad_alloc &) {
-        return Failure{QStringLiteral("This quiz is too large to convert.")};
+        return Failure{QCoreApplication::translate("ConverterModel", "This quiz is too large to convert.")};
     }
 }
 

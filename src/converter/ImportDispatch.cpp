@@ -1,5 +1,7 @@
 #include "ImportDispatch.h"
 
+#include <QCoreApplication>
+
 #include "AnkiFormat.h"
 #include "BlooketFormat.h"
 #include "KahootFormat.h"
@@ -43,7 +45,7 @@ Result<ConverterImport> readWith(const QByteArray &data, ConverterFormat format,
     case ConverterFormat::anki:
         return readAnki(data, name, options);
     }
-    return Failure{QStringLiteral("Unknown file format.")};
+    return Failure{QCoreApplication::translate("ImportDispatch", "Unknown file format.")};
 }
 
 } // namespace

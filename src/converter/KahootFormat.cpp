@@ -5,6 +5,7 @@
 #include "XLSX.h"
 
 #include <QChar>
+#include <QCoreApplication>
 #include <QHash>
 #include <QRegularExpression>
 
@@ -223,7 +224,7 @@ QString unsavedFormulaNote(qsizetype row, UnsavedCell cell, int answer)
         outcome = QStringLiteral("the default time was used");
         break;
     }
-    return QStringLiteral("Row %1: the %2 cell holds a formula whose value the spreadsheet program didn't save; %3.")
+    return QCoreApplication::translate("KahootFormat", "Row %1: the %2 cell holds a formula whose value the spreadsheet program didn't save; %3.")
         .arg(QString::number(row + 1), name, outcome);
 }
 
@@ -254,7 +255,7 @@ Result<ConverterImport> readTemplateRows(const QList<QStringList> &rows, const Q
     const qsizetype timeColumn = cells.columnStarting(header, timePrefix);
     const qsizetype correctColumn = cells.columnStarting(header, correctPrefix);
     if (questionColumn < 0 || answerColumns[0] < 0 || answerColumns[1] < 0)
-        return Failure{QStringLiteral("Missing question or answer columns.")};
+        return Failure{QCoreApplication::translate("KahootFormat", "Missing question or answer columns.")};
 
     ConverterQuiz quiz;
     quiz.title = name;
@@ -313,7 +314,7 @@ Result<ConverterImport> readTemplateRows(const QList<QStringList> &rows, const Q
         if (correctCount > kMaxCorrectAnswers)
             return QuizError::tooLarge();
         if (question.correct.isEmpty()) {
-            notes.append(QStringLiteral("Question %1: no correct answer found, defaulted to answer 1.")
+            notes.append(QCoreApplication::translate("KahootFormat", "Question %1: no correct answer found, defaulted to answer 1.")
                              .arg(quiz.questions.size() + 1));
             question.correct = {0};
         }
@@ -324,7 +325,7 @@ Result<ConverterImport> readTemplateRows(const QList<QStringList> &rows, const Q
         quiz.questions.append(std::move(question));
     }
     if (quiz.questions.isEmpty())
-        return Failure{QStringLiteral("No questions found in this file.")};
+        return Failure{QCoreApplication::translate("KahootFormat", "No questions found in this file.")};
     return ConverterImport{std::move(quiz), std::move(notes)};
 }
 
@@ -388,7 +389,7 @@ Result<ConverterExport> writeKahoot(const ConverterQuiz &quiz)
     // The sheet has room for so many rows; the writer would drop the rest without a word.
     QByteArray bytes = rows.size() <= XLSX::kMaxRows ? XLSX::write(rows) : QByteArray();
     if (bytes.isEmpty())
-        return Failure{QStringLiteral("This quiz is too large for a Kahoot spreadsheet.")};
+        return Failure{QCoreApplication::translate("KahootFormat", "This quiz is too large for a Kahoot spreadsheet.")};
     return ConverterExport{std::move(bytes), std::move(notes)};
 }
 

@@ -7,12 +7,14 @@
 #include "TextOrder.h"
 #include "UniqueKeys.h"
 
+#include <QCoreApplication>
+
 namespace Converter {
 
 namespace {
 
-const QString kInvalidFile = QStringLiteral("That doesn't look like a valid Lumoret quiz file.");
-const QString kNoQuestions = QStringLiteral("No questions found in this file.");
+const QString kInvalidFile = QCoreApplication::translate("NativeFormat", "That doesn't look like a valid Lumoret quiz file.");
+const QString kNoQuestions = QCoreApplication::translate("NativeFormat", "No questions found in this file.");
 
 QString first(const QStringList &list)
 {
@@ -162,9 +164,9 @@ Result<ConverterImport> fromQuizData(const LumoretData &data, const std::optiona
     }
     if (!groups.isEmpty()) {
         result.notes.append(groups.size() == 1
-                                ? QStringLiteral("The group ") + quotedList(groups)
+                                ? QCoreApplication::translate("NativeFormat", "The group ") + quotedList(groups)
                                       + QStringLiteral(" isn't kept: its questions are converted ungrouped.")
-                                : QStringLiteral("The groups ") + quotedList(groups)
+                                : QCoreApplication::translate("NativeFormat", "The groups ") + quotedList(groups)
                                       + QStringLiteral(" aren't kept: their questions are converted ungrouped."));
     }
     return result;
@@ -232,14 +234,14 @@ Result<ConverterExport> writeNative(const ConverterQuiz &quiz)
     }
 
     if (withExplanation > 0)
-        result.notes.append(QStringLiteral("Explanations aren't stored in .lumoretn files."));
+        result.notes.append(QCoreApplication::translate("NativeFormat", "Explanations aren't stored in .lumoretn files."));
 
     const Json::Value document = Json::Value::object()
                                      .insert(QStringLiteral("title"), quiz.title)
                                      .insert(QStringLiteral("questions"), std::move(entries));
     const auto bytes = document.pretty();
     if (!bytes)
-        return Failure{QStringLiteral("Couldn't encode the quiz file. %1").arg(bytes.error())};
+        return bytes.failure();
     result.bytes = *bytes;
     return result;
 }

@@ -5,6 +5,7 @@
 #include "QuizDocument.h"
 #include "TextOrder.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QHash>
 #include <QUrl>
@@ -26,11 +27,11 @@ const QString kSharedStringsPart = QStringLiteral("xl/sharedStrings.xml");
 
 QString damagedNote()
 {
-    return QStringLiteral("This spreadsheet is damaged; only the cells before the damage were read.");
+    return QCoreApplication::translate("XLSX", "This spreadsheet is damaged; only the cells before the damage were read.");
 }
 QString cutNote()
 {
-    return QStringLiteral("Some cells held more than %1 characters; only their first %1 were read.")
+    return QCoreApplication::translate("XLSX", "Some cells held more than %1 characters; only their first %1 were read.")
         .arg(XLSX::kMaxTextLength);
 }
 
@@ -624,7 +625,7 @@ bool XLSXParser::parseStream(const QByteArray &xml)
         switch (reader.readNext()) {
         case QXmlStreamReader::StartElement: {
             if (++depth > kMaxDepth) {
-                reader.raiseError(QStringLiteral("Elements nested too deep."));
+                reader.raiseError(QCoreApplication::translate("XLSXParser", "Elements nested too deep."));
                 break;
             }
             const Tag tag = tagOf(reader.qualifiedName());
@@ -1187,11 +1188,11 @@ const QString kPackageRelationshipsPart = QStringLiteral("_rels/.rels");
 
 Failure missingSheet()
 {
-    return Failure{QStringLiteral("This spreadsheet's first sheet is missing from the file.")};
+    return Failure{QCoreApplication::translate("XLSX", "This spreadsheet's first sheet is missing from the file.")};
 }
 Failure sheetOutside()
 {
-    return Failure{QStringLiteral("This spreadsheet's first sheet points outside the file.")};
+    return Failure{QCoreApplication::translate("XLSX", "This spreadsheet's first sheet points outside the file.")};
 }
 
 QStringView localName(QStringView qualified)
@@ -1212,7 +1213,7 @@ bool forEachElement(const QByteArray &xml,
         switch (reader.readNext()) {
         case QXmlStreamReader::StartElement: {
             if (open.size() >= kMaxDepth) {
-                reader.raiseError(QStringLiteral("Elements nested too deep."));
+                reader.raiseError(QCoreApplication::translate("XLSX", "Elements nested too deep."));
                 break;
             }
             const QString name = localName(reader.qualifiedName()).toString();
@@ -1456,7 +1457,7 @@ Result<SheetRows> readRows(const QByteArray &package, const ZipArchive::ReadLimi
     if (sheetFailure)
         return *sheetFailure;
     if (sheetPart.isEmpty())
-        return Failure{QStringLiteral("No sheet found in this spreadsheet.")};
+        return Failure{QCoreApplication::translate("XLSX", "No sheet found in this spreadsheet.")};
 
     SheetRows result;
     bool damaged = false;

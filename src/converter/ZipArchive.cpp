@@ -2,6 +2,7 @@
 
 #include "LargeBuffer.h"
 
+#include <QCoreApplication>
 #include <QStringDecoder>
 
 #include <zlib.h>
@@ -28,11 +29,11 @@ constexpr qint64 kMax32 = 0xFFFFFFFE;
 constexpr qint64 kMaxEntries = 0xFFFF;
 constexpr qint64 kMaxNameBytes = 0xFFFF;
 
-QString notZip() { return QStringLiteral("This isn't a valid zip-based file."); }
-QString corruptDirectory() { return QStringLiteral("Corrupt zip directory."); }
-QString corruptEntry() { return QStringLiteral("Corrupt zip entry."); }
-QString unsupportedMethod() { return QStringLiteral("Unsupported zip compression."); }
-QString cannotDecompress() { return QStringLiteral("Couldn't decompress a file inside the archive."); }
+QString notZip() { return QCoreApplication::translate("ZipArchive", "This isn't a valid zip-based file."); }
+QString corruptDirectory() { return QCoreApplication::translate("ZipArchive", "Corrupt zip directory."); }
+QString corruptEntry() { return QCoreApplication::translate("ZipArchive", "Corrupt zip entry."); }
+QString unsupportedMethod() { return QCoreApplication::translate("ZipArchive", "Unsupported zip compression."); }
+QString cannotDecompress() { return QCoreApplication::translate("ZipArchive", "Couldn't decompress a file inside the archive."); }
 
 quint32 readUInt16(qint64 offset, QByteArrayView data)
 {

@@ -2,6 +2,7 @@
 
 #include "MessageText.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 
 namespace AnswerGrading {
@@ -20,7 +21,7 @@ QString failure(const Failure &failure, const QUrl &modelUrl, const QString &not
 {
     if (failure.is(LanguageModel::Code::Unavailable)) {
         return modelUrl.isEmpty() ? notSetUp
-                                  : QStringLiteral("The on-device AI at %1 didn't answer.")
+                                  : QCoreApplication::translate("AnswerGrading", "The on-device AI at %1 didn't answer.")
                                         .arg(MessageText::quoted(modelUrl.toDisplayString()));
     }
     // A sentence of its own: what happened and how long it was waited for.
@@ -33,14 +34,14 @@ QString failure(const Failure &failure, const QUrl &modelUrl, const QString &not
 
 QString gradingFailure(const Failure &failed, const QUrl &modelUrl)
 {
-    return failure(failed, modelUrl, QStringLiteral("No on-device AI is set up to grade the answer."),
-                   QStringLiteral("The answer couldn't be graded: %1"));
+    return failure(failed, modelUrl, QCoreApplication::translate("AnswerGrading", "No on-device AI is set up to grade the answer."),
+                   QCoreApplication::translate("AnswerGrading", "The answer couldn't be graded: %1"));
 }
 
 QString selectionFailure(const Failure &failed, const QUrl &modelUrl)
 {
-    return failure(failed, modelUrl, QStringLiteral("No on-device AI is set up to pick the questions."),
-                   QStringLiteral("The questions couldn't be picked: %1"));
+    return failure(failed, modelUrl, QCoreApplication::translate("AnswerGrading", "No on-device AI is set up to pick the questions."),
+                   QCoreApplication::translate("AnswerGrading", "The questions couldn't be picked: %1"));
 }
 
 QString explainInstructions()

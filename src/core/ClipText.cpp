@@ -1,5 +1,11 @@
 #include "ClipText.h"
 
+#include "MessageText.h"
+
+#include <QCoreApplication>
+#include <QFileDevice>
+#include <QFileInfo>
+
 #include <QRandomGenerator>
 
 #include <algorithm>
@@ -9,6 +15,13 @@
 namespace ClipText {
 
 namespace {
+
+// What a failure calls the device: its file's name, or "" for a device that is no file.
+QString deviceName(const QIODevice &device)
+{
+    const auto *file = qobject_cast<const QFileDevice *>(&device);
+    return file ? file->fileName() : QString();
+}
 
 constexpr qsizetype PieceSize = 1 << 20;
 constexpr qsizetype NulRun = 4096; // NULs in a row that end a string's reading
@@ -393,7 +406,9 @@ Result<Split> read(QIODevice &device, qsizetype room, Keep keep)
     for (;;) {
         const qint64 n = device.read(piece.data(), piece.size());
         if (n < 0)
-            return Failure{device.errorString()};
+            return Failure{QCoreApplication::translate("ClipText", "Could not read “%1”: %2.")
+                               .arg(MessageText::quoted(QFileInfo(deviceName(device)).fileName()),
+                                    MessageText::oneLine(device.errorString(), 100))};
         if (n == 0)
             break;
         makeRoom(qsizetype(n));

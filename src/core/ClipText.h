@@ -54,7 +54,7 @@ QByteArray newMarker();
 // such a document is refused whatever it holds, so no clips come back with it.
 // The document comes back with `room` bytes behind it (a parser's padding). For a device of known size it
 // grows at most to that size and the room, so a whole file read is not copied again at its end.
-// Fails with the device's error text.
+// Fails with a sentence naming the file (the device's file name) and the device's error text.
 Result<Split> read(QIODevice &device, qsizetype room = 0, Keep keep = Keep::Clips);
 
 // Where an offset into split's document lies in the file it was read from, so a fault found in the

@@ -2,6 +2,7 @@
 
 #include "QuizDocument.h"
 
+#include <QCoreApplication>
 #include <QStringConverter>
 #include <QStringDecoder>
 
@@ -12,7 +13,7 @@ namespace CSV {
 
 QString windows1252Note()
 {
-    return QStringLiteral("The file isn’t UTF-8, so it was read as Windows-1252 (Western European).");
+    return QCoreApplication::translate("CsvText", "The file isn’t UTF-8, so it was read as Windows-1252 (Western European).");
 }
 
 QString fromWindows1252(const QByteArray &bytes)

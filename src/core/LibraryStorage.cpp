@@ -10,6 +10,7 @@
 #include "TextOrder.h"
 #include "WriteError.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -180,12 +181,12 @@ Result<void> listable(const QString &folder)
 {
     const QFileInfo info(folder);
     if (!info.exists())
-        return Failure{QStringLiteral("The folder \u201C%1\u201D doesn\u2019t exist.")
+        return Failure{QCoreApplication::translate("LibraryStorage", "The folder \u201C%1\u201D doesn\u2019t exist.")
                            .arg(MessageText::quoted(lastComponent(folder)))};
     if (!info.isDir())
-        return Failure{QStringLiteral("\u201C%1\u201D is not a folder.").arg(MessageText::quoted(lastComponent(folder)))};
+        return Failure{QCoreApplication::translate("LibraryStorage", "\u201C%1\u201D is not a folder.").arg(MessageText::quoted(lastComponent(folder)))};
     if (!QDir(folder).isReadable())
-        return Failure{QStringLiteral("You don\u2019t have permission to view the folder \u201C%1\u201D.")
+        return Failure{QCoreApplication::translate("LibraryStorage", "You don\u2019t have permission to view the folder \u201C%1\u201D.")
                            .arg(MessageText::quoted(lastComponent(folder)))};
     return {};
 }
@@ -346,7 +347,7 @@ LibraryStorage::EntryKind classifyAsciiFile(QByteArrayView name)
 Result<void> copyTree(const QString &from, const QString &to)
 {
     if (!QDir().mkdir(to))
-        return Failure{QStringLiteral("Could not create \u201C%1\u201D.").arg(MessageText::quoted(to))};
+        return Failure{QCoreApplication::translate("LibraryStorage", "Could not create \u201C%1\u201D.").arg(MessageText::quoted(to))};
     for (const QFileInfo &entry : entriesOf(from)) {
         const QString target = joined(to, entry.fileName());
         if (entry.isSymLink())
@@ -356,7 +357,7 @@ Result<void> copyTree(const QString &from, const QString &to)
                 return copied;
         } else if (entry.isFile()) {
             if (!QFile::copy(entry.filePath(), target))
-                return Failure{QStringLiteral("Could not copy \u201C%1\u201D.")
+                return Failure{QCoreApplication::translate("LibraryStorage", "Could not copy \u201C%1\u201D.")
                                    .arg(MessageText::quoted(entry.filePath()))};
         }
     }
@@ -654,7 +655,7 @@ Result<ProjectMeta> ProjectMeta::decode(const QByteArray &json)
     for (qsizetype i = 0; reader.ok() && i < links.size(); ++i) {
         const QString path = QStringLiteral("links[%1]").arg(i);
         if (!links.at(i).isObject()) {
-            reader.fail(QStringLiteral("%1: expected an object").arg(path));
+            reader.fail(QCoreApplication::translate("ProjectMeta", "%1: expected an object").arg(path));
             break;
         }
         Json::Reader item = reader.child(path, links.at(i).toObject());
@@ -697,15 +698,16 @@ ProjectMeta ProjectMeta::defaults(const QString &projectFolder)
     return meta;
 }
 
-Result<void> ProjectMeta::save(const QString &projectFolder) const
+Result<void> ProjectMeta::save(const QString &projectFolder, const std::function<QString(const QString &why)> &sentence) const
 {
     QSaveFile file(joined(projectFolder, projectFileName));
-    const auto failed = [&file] {
-        return Failure{MessageText::oneLine(
-            QString(QStringLiteral("\u201Cproject.json\u201D could not be written: ") + file.errorString()))};
+    const auto failed = [&] {
+        const QString why = MessageText::oneLine(file.errorString(), 120);
+        return Failure{sentence ? sentence(why)
+                                : QCoreApplication::translate("ProjectMeta", "\u201Cproject.json\u201D could not be written: %1.").arg(why)};
     };
     if (const Result<QString> cleared = FilePaths::clearForWrite(file.fileName()); !cleared)
-        return Failure{MessageText::oneLine(QString(QStringLiteral("\u201Cproject.json\u201D could not be written: ") + cleared.error()))};
+        return cleared.failure();
     if (!file.open(QIODevice::WriteOnly))
         return failed();
     const QByteArray data = encode();
@@ -758,8 +760,11 @@ Result<ProjectItemLink> ProjectMeta::addLink(const QString &title, const QString
     ProjectMeta meta = loadOrCreate(projectFolder);
     const ProjectItemLink link{QUuid::createUuid(), title, urlString};
     meta.links.append(link);
-    if (const Result<void> saved = meta.save(projectFolder); !saved)
-        return Failure{MessageText::oneLine(QString(QStringLiteral("The link couldn\u2019t be saved: ") + saved.error()))};
+    if (const Result<void> saved = meta.save(projectFolder, [](const QString &why) {
+            return QCoreApplication::translate("ProjectMeta", "The link couldn\u2019t be saved: %1.").arg(why);
+        });
+        !saved)
+        return saved.failure();
     return link;
 }
 
@@ -767,8 +772,11 @@ Result<void> ProjectMeta::updateLinks(const QUuid &linkId, const QString &projec
 {
     ProjectMeta meta = loadOrCreate(projectFolder);
     meta.links.removeIf([&](const ProjectItemLink &link) { return link.id == linkId; });
-    if (const Result<void> saved = meta.save(projectFolder); !saved)
-        return Failure{MessageText::oneLine(QString(QStringLiteral("The link couldn\u2019t be removed: ") + saved.error()))};
+    if (const Result<void> saved = meta.save(projectFolder, [](const QString &why) {
+            return QCoreApplication::translate("ProjectMeta", "The link couldn\u2019t be removed: %1.").arg(why);
+        });
+        !saved)
+        return saved.failure();
     return {};
 }
 
@@ -813,16 +821,19 @@ Result<QString> LibraryStorage::createProject(const QString &name, const QString
 {
     const QString trimmed = TextOrder::trimWhitespaceAndNewlines(name);
     if (trimmed.isEmpty())
-        return Failure{QStringLiteral("A project needs a name."), ProjectCode::NameBlank};
+        return Failure{QCoreApplication::translate("LibraryStorage", "A project needs a name."), ProjectCode::NameBlank};
     const QString folder = joined(projectsFolder(root), Json::uuidText(QUuid::createUuid()));
     if (!QDir().mkpath(folder))
-        return Failure{QStringLiteral("The project could not be created: the folder \"%1\" could not be made.")
+        return Failure{QCoreApplication::translate("LibraryStorage", "The project could not be created: the folder \"%1\" could not be made.")
                            .arg(MessageText::quoted(projectsFolder(root)))};
     ProjectMeta meta = ProjectMeta::defaults(folder);
     meta.name = trimmed;
-    if (const Result<void> saved = meta.save(folder); !saved) {
+    if (const Result<void> saved = meta.save(folder, [](const QString &why) {
+            return QCoreApplication::translate("LibraryStorage", "The project could not be created: %1.").arg(why);
+        });
+        !saved) {
         QDir(folder).removeRecursively();
-        return Failure{MessageText::oneLine(QString(QStringLiteral("The project could not be created: ") + saved.error()))};
+        return saved.failure();
     }
     return folder;
 }
@@ -832,27 +843,27 @@ Result<QString> LibraryStorage::importCopy(const QString &source, const QString 
     const auto fail = [](const QString &text) { return Failure{text}; };
     const std::optional<QString> name = SafeFileName::component(lastComponent(source));
     if (!name)
-        return fail(QStringLiteral("\u201C%1\u201D can\u2019t be copied.").arg(MessageText::quoted(source)));
+        return fail(QCoreApplication::translate("LibraryStorage", "\u201C%1\u201D can\u2019t be copied.").arg(MessageText::quoted(source)));
     const QFileInfo info(source);
     if (!info.exists())
-        return fail(QStringLiteral("\u201C%1\u201D doesn\u2019t exist.").arg(MessageText::quoted(*name)));
+        return fail(QCoreApplication::translate("LibraryStorage", "\u201C%1\u201D doesn\u2019t exist.").arg(MessageText::quoted(*name)));
     // Only plain files and folders: reading a pipe or a device would never end.
     if (!info.isFile() && !info.isDir())
-        return fail(QStringLiteral("\u201C%1\u201D can\u2019t be copied.").arg(MessageText::quoted(*name)));
+        return fail(QCoreApplication::translate("LibraryStorage", "\u201C%1\u201D can\u2019t be copied.").arg(MessageText::quoted(*name)));
     if (!QFileInfo(folder).isDir())
-        return fail(QStringLiteral("The folder \u201C%1\u201D doesn\u2019t exist.")
+        return fail(QCoreApplication::translate("LibraryStorage", "The folder \u201C%1\u201D doesn\u2019t exist.")
                         .arg(MessageText::quoted(lastComponent(folder))));
     if (info.isDir()) {
         const QString from = info.canonicalFilePath();
         const QString into = QFileInfo(folder).canonicalFilePath();
         if (into == from || into.startsWith(from + u'/'))
-            return fail(QStringLiteral("A folder can\u2019t be copied into itself."));
+            return fail(QCoreApplication::translate("LibraryStorage", "A folder can\u2019t be copied into itself."));
     }
 
     const auto copy = [&](const QString &path) -> Result<void> {
         const std::optional<QString> dest = SafeFileName::resolveInside(folder, lastComponent(path));
         if (!dest)
-            return fail(QStringLiteral("\u201C%1\u201D can\u2019t be copied into this folder.")
+            return fail(QCoreApplication::translate("LibraryStorage", "\u201C%1\u201D can\u2019t be copied into this folder.")
                             .arg(MessageText::quoted(*name)));
         return copyNoReplace(source, *dest);
     };
@@ -865,18 +876,18 @@ Result<QString> LibraryStorage::importCopy(const QString &source, const QString 
 Result<void> LibraryStorage::checkFolderName(const QString &name)
 {
     if (name.isEmpty())
-        return Failure{QStringLiteral("Enter a folder name.")};
+        return Failure{QCoreApplication::translate("LibraryStorage", "Enter a folder name.")};
     if (name.contains(u'/') || name.contains(u'\\') || name.contains(QChar(0)))
         return Failure{QStringLiteral("A folder name can\u2019t contain \u201C/\u201D or \u201C\\\u201D.")};
     if (name.startsWith(u'.'))
-        return Failure{QStringLiteral("A folder name can\u2019t start with \u201C.\u201D.")};
+        return Failure{QCoreApplication::translate("LibraryStorage", "A folder name can\u2019t start with \u201C.\u201D.")};
     if (isReservedName(name))
-        return Failure{QStringLiteral("\u201C%1\u201D is reserved by the library. Choose another name.")
+        return Failure{QCoreApplication::translate("LibraryStorage", "\u201C%1\u201D is reserved by the library. Choose another name.")
                            .arg(MessageText::quoted(name))};
     if (name.toLower().endsWith(bundleSuffix))
-        return Failure{QStringLiteral("A folder name can\u2019t end with \u201C%1\u201D.").arg(bundleSuffix)};
+        return Failure{QCoreApplication::translate("LibraryStorage", "A folder name can\u2019t end with \u201C%1\u201D.").arg(bundleSuffix)};
     if (name.toUtf8().size() > 255)
-        return Failure{QStringLiteral("That folder name is too long.")};
+        return Failure{QCoreApplication::translate("LibraryStorage", "That folder name is too long.")};
     return {};
 }
 
@@ -903,9 +914,9 @@ Result<std::optional<QString>> LibraryStorage::createFolder(const QString &paren
     if (::mkdir(QFile::encodeName(path).constData(), 0777) != 0) {
         const int code = errno;
         if (code == EEXIST)
-            return Failure{QStringLiteral("An item named \u201C%1\u201D already exists.")
+            return Failure{QCoreApplication::translate("LibraryStorage", "An item named \u201C%1\u201D already exists.")
                                   .arg(MessageText::quoted(trimmed))};
-        return Failure{QStringLiteral("Could not create the folder \u201C%1\u201D: %2")
+        return Failure{QCoreApplication::translate("LibraryStorage", "Could not create the folder \u201C%1\u201D: %2")
                               .arg(MessageText::quoted(trimmed), qt_error_string(code))};
     }
     return std::optional<QString>(path);
@@ -920,16 +931,16 @@ Result<std::optional<QString>> LibraryStorage::renameFolder(const QString &folde
         return named.failure();
     if (isProtectedFolder(folder, root))
         return Failure{
-            QStringLiteral("The folder \u201C%1\u201D can\u2019t be renamed.")
+            QCoreApplication::translate("LibraryStorage", "The folder \u201C%1\u201D can\u2019t be renamed.")
                 .arg(MessageText::quoted(lastComponent(folder)))};
     if (!isRealDirectory(QFileInfo(folder)))
-        return Failure{QStringLiteral("The folder \u201C%1\u201D doesn\u2019t exist.")
+        return Failure{QCoreApplication::translate("LibraryStorage", "The folder \u201C%1\u201D doesn\u2019t exist.")
                               .arg(MessageText::quoted(lastComponent(folder)))};
     if (trimmed == lastComponent(folder))
         return std::optional<QString>();
     const QString destination = joined(parentOf(folder), trimmed);
     if (nameTaken(destination))
-        return Failure{QStringLiteral("An item named \u201C%1\u201D already exists.")
+        return Failure{QCoreApplication::translate("LibraryStorage", "An item named \u201C%1\u201D already exists.")
                               .arg(MessageText::quoted(trimmed))};
     if (const Result<void> moved = SafeFileName::renameNoReplace(folder, destination); !moved)
         return moved.failure();
@@ -940,14 +951,14 @@ Result<void> LibraryStorage::deleteFolder(const QString &folder, const QString &
 {
     if (isProtectedFolder(folder, root))
         return Failure{
-            QStringLiteral("The folder \u201C%1\u201D can\u2019t be deleted.")
+            QCoreApplication::translate("LibraryStorage", "The folder \u201C%1\u201D can\u2019t be deleted.")
                 .arg(MessageText::quoted(lastComponent(folder)))};
     const QFileInfo info(folder);
     if (!isRealDirectory(info))
-        return Failure{QStringLiteral("The folder \u201C%1\u201D doesn\u2019t exist.")
+        return Failure{QCoreApplication::translate("LibraryStorage", "The folder \u201C%1\u201D doesn\u2019t exist.")
                               .arg(MessageText::quoted(lastComponent(folder)))};
     if (!QDir(folder).removeRecursively())
-        return Failure{QStringLiteral("Could not delete everything in the folder \u201C%1\u201D.")
+        return Failure{QCoreApplication::translate("LibraryStorage", "Could not delete everything in the folder \u201C%1\u201D.")
                               .arg(MessageText::quoted(lastComponent(folder)))};
     return {};
 }

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <QUuid>
+#include <functional>
 #include <optional>
 
 // The library folder store: where the library lives, its special folders, the scan that splits a folder
@@ -101,8 +102,9 @@ struct ProjectMeta
     // ("project.json.bad-<seconds>") before the defaults replace it; one that cannot be read at all (also
     // a folder, pipe or device of that name) is left alone and the defaults are only returned.
     static ProjectMeta loadOrCreate(const QString &projectFolder);
-    // Writes "project.json" through QSaveFile, or says why it could not be written.
-    Result<void> save(const QString &projectFolder) const;
+    // Writes "project.json" through QSaveFile, or fails with the sentence made from why (the caller's, as
+    // "The link couldn't be saved: why."; by default "“project.json” could not be written: why.").
+    Result<void> save(const QString &projectFolder, const std::function<QString(const QString &why)> &sentence = {}) const;
 
     // Appends a link with a new id; returns it, or why it could not be saved.
     static Result<ProjectItemLink> addLink(const QString &title, const QString &urlString, const QString &projectFolder);

@@ -24,7 +24,7 @@ Result<MediaBackend *> MediaPlugin::load(const QString &path)
     QObject *instance = loader.instance();
     auto *backend = qobject_cast<MediaBackend *>(instance);
     if (!backend)
-        return Failure{instance ? QStringLiteral("%1 is not the media plugin").arg(path) : loader.errorString()};
+        return Failure{instance ? QCoreApplication::translate("MediaPlugin", "%1 is not the media plugin").arg(path) : loader.errorString()};
     // A first use on a worker thread must not leave the shared factory tied to that thread.
     if (auto *app = QCoreApplication::instance(); app && instance->thread() != app->thread())
         instance->moveToThread(app->thread());

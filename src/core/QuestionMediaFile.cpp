@@ -3,6 +3,7 @@
 #include "WorkFolder.h"
 #include "WriteError.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
@@ -164,7 +165,7 @@ Result<QString> temporaryFile(const QuestionMedia &media)
 {
     const Result<QString> where = folder();
     if (!where)
-        return Failure{QStringLiteral("There is no folder to play the clip from: ") + where.error()};
+        return where.failure();
     return temporaryFile(media, *where);
 }
 
@@ -172,17 +173,17 @@ Result<QString> temporaryFile(const QuestionMedia &media, const QString &folder)
 {
     const std::optional<QByteArray> bytes = decodeBase64(media.data);
     if (!bytes)
-        return Failure{QStringLiteral("The clip's data is damaged.")};
+        return Failure{QCoreApplication::translate("QuestionMediaFile", "The clip's data is damaged.")};
     if (folder.isEmpty())
-        return Failure{QStringLiteral("There is no folder to play the clip from.")};
+        return Failure{QCoreApplication::translate("QuestionMediaFile", "There is no folder to play the clip from.")};
     const QString path = folder + u'/' + fileName(*bytes, media.ext);
     if (holdsExactly(path, *bytes))
         return path;
     if (!clearForWriting(path))
-        return Failure{QStringLiteral("The clip's file could not be replaced: ") + QString::fromLocal8Bit(strerror(errno))};
+        return Failure{QCoreApplication::translate("QuestionMediaFile", "The clip's file could not be replaced: ") + QString::fromLocal8Bit(strerror(errno))};
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(*bytes) != bytes->size() || !WriteError::commitWhole(file))
-        return Failure{QStringLiteral("The clip's file could not be written: ") + file.errorString()};
+        return Failure{QCoreApplication::translate("QuestionMediaFile", "The clip's file could not be written: ") + file.errorString()};
     return path;
 }
 

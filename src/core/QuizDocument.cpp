@@ -3,6 +3,7 @@
 #include "MessageText.h"
 #include "TextOrder.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonValue>
@@ -35,19 +36,19 @@ Failure anki(Anki code)
     QString message;
     switch (code) {
     case Anki::OpenFailed:
-        message = QStringLiteral("Could not open Anki database.");
+        message = QCoreApplication::translate("QuizDocument", "Could not open Anki database.");
         break;
     case Anki::ReadFailed:
-        message = QStringLiteral("Could not read Anki notes.");
+        message = QCoreApplication::translate("QuizDocument", "Could not read Anki notes.");
         break;
     case Anki::NoCollection:
-        message = QStringLiteral("This APKG does not contain an Anki collection.");
+        message = QCoreApplication::translate("QuizDocument", "This APKG does not contain an Anki collection.");
         break;
     case Anki::NoNotes:
-        message = QStringLiteral("This Anki package contains no notes.");
+        message = QCoreApplication::translate("QuizDocument", "This Anki package contains no notes.");
         break;
     case Anki::NoUsableCards:
-        message = QStringLiteral("No usable Anki cards were found.");
+        message = QCoreApplication::translate("QuizDocument", "No usable Anki cards were found.");
         break;
     }
     return {message, code};
@@ -61,7 +62,7 @@ Failure library(Library code)
         message = noBundle().message;
         break;
     case Library::UnknownKind:
-        message = QStringLiteral("This kind of file is not a quiz.");
+        message = QCoreApplication::translate("QuizDocument", "This kind of file is not a quiz.");
         break;
     case Library::NoCollection:
         message = anki(Anki::NoCollection).message;
@@ -72,17 +73,32 @@ Failure library(Library code)
 
 Failure file(const QString &path, const QString &reason)
 {
-    return {QStringLiteral("Could not read \u201c%1\u201d: %2.")
+    return {QCoreApplication::translate("QuizDocument", "Could not read \u201c%1\u201d: %2.")
                 .arg(MessageText::quoted(QFileInfo(path).fileName()), MessageText::oneLine(reason, 100)),
             Code::File};
+}
+
+Failure file(const Failure &read)
+{
+    return {read.message, Code::File};
 }
 
 Failure decode(const QString &what, const QString &detail)
 {
     // The detail may carry the document's own text: cut so that the whole stays one short line.
-    return {QStringLiteral("This %1 is damaged or in an unknown format (%2).")
+    return {QCoreApplication::translate("QuizDocument", "This %1 is damaged or in an unknown format (%2).")
                 .arg(what, MessageText::oneLine(detail, 140)),
             Code::Decode};
+}
+
+Json::Sentence decoding(const QString &what)
+{
+    return [what](const QString &why) { return decode(what, why).message; };
+}
+
+Failure decoded(const Failure &parse)
+{
+    return {parse.message, Code::Decode};
 }
 
 Failure archive(const QString &reason)
@@ -92,19 +108,19 @@ Failure archive(const QString &reason)
 
 Failure noBundle()
 {
-    return {QStringLiteral("This archive contains no quiz bundle."), Code::NoBundle};
+    return {QCoreApplication::translate("QuizDocument", "This archive contains no quiz bundle."), Code::NoBundle};
 }
 
 Failure unsafePath(const QString &name)
 {
-    return {QStringLiteral("The quiz names a file outside its own folder: \u201c%1\u201d.")
+    return {QCoreApplication::translate("QuizDocument", "The quiz names a file outside its own folder: \u201c%1\u201d.")
                 .arg(MessageText::quoted(name)),
             Code::UnsafePath};
 }
 
 Failure tooLarge()
 {
-    return {QStringLiteral("This file is too large to import."), Code::TooLarge};
+    return {QCoreApplication::translate("QuizDocument", "This file is too large to import."), Code::TooLarge};
 }
 
 } // namespace QuizError
@@ -659,9 +675,9 @@ bool checkDirect(const QByteArray &bytes)
 Result<LumoretData> decodeWithQtInto(const QByteArray &bytes, std::optional<QString> *title,
                                      const Json::FileOffset &fileOffset = {})
 {
-    const auto root = Json::parseObject(bytes, fileOffset);
+    const auto root = Json::parseObject(bytes, fileOffset, QuizError::decoding(QuizFileWhat));
     if (!root)
-        return QuizError::decode(QuizFileWhat, root.error());
+        return QuizError::decoded(root.failure());
     if (title)
         *title = titleOf(root->value(QLatin1String("title")));
 
@@ -772,9 +788,9 @@ Result<Question> decodeQuestion(const QJsonObject &object)
 Result<BundleInfo> decodeBundleInfo(const QByteArray &bytes)
 {
     const QString what = QStringLiteral("bundle info file");
-    const auto root = Json::parseObject(bytes);
+    const auto root = Json::parseObject(bytes, {}, QuizError::decoding(what));
     if (!root)
-        return QuizError::decode(what, root.error());
+        return QuizError::decoded(root.failure());
     Json::Reader r(*root);
     BundleInfo info;
     info.title = r.requiredString(QStringLiteral("title"));
@@ -926,9 +942,9 @@ QByteArray encode(const QuizMakerData &data)
 
 Result<QuizMakerData> decode(const QByteArray &bytes)
 {
-    const Result<QJsonObject> root = Json::parseObject(bytes);
+    const Result<QJsonObject> root = Json::parseObject(bytes, {}, QuizError::decoding(QuizFileWhat));
     if (!root)
-        return Failure{QStringLiteral("not a JSON object: ") + root.error()};
+        return root.failure();
     Json::Reader reader(*root);
     QuizMakerData data;
     data.title = reader.requiredString(QStringLiteral("title"));
@@ -952,7 +968,7 @@ Result<QuizMakerData> decode(const QByteArray &bytes)
         data.put(it.key(), question);
     }
     if (!reader.ok())
-        return Failure{reader.error()};
+        return QuizError::decode(QuizFileWhat, reader.error());
     return data;
 }
 

@@ -419,8 +419,12 @@ constexpr const char *failureDomain(Code) { return "QuizError"; }
 
 Failure anki(Anki code);
 Failure library(Library code);
-Failure file(const QString &path, const QString &reason);
+Failure file(const QString &path, const QString &reason); // reason: the system's words (errorString)
+Failure file(const Failure &read); // a read that failed, its sentence kept, as the loaders' File
 Failure decode(const QString &what, const QString &detail);
+// The sentence a parse of what fails in, for Json::parseObject; its failure is then decoded(failure).
+Json::Sentence decoding(const QString &what);
+Failure decoded(const Failure &parse); // the parse's sentence kept, as the loaders' Decode
 Failure archive(const QString &reason);
 Failure noBundle();
 Failure unsafePath(const QString &name);

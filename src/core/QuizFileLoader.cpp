@@ -38,7 +38,7 @@ Result<QByteArray> readWholeFile(const QString &path, qint64 cap, qsizetype room
     if (bytes.is(FilePaths::ReadCode::OverCap))
         return QuizError::tooLarge();
     if (!bytes)
-        return QuizError::file(path, bytes.error());
+        return QuizError::file(bytes.failure());
     return bytes;
 }
 
@@ -50,13 +50,13 @@ Result<WorkFolder> unpack(const QString &archivePath, const QString &prefix)
 {
     Result<WorkFolder> job = WorkFolder::make(prefix);
     if (!job)
-        return QuizError::archive(QStringLiteral("Could not create a work folder: %1").arg(job.error()));
+        return QuizError::archive(job.error());
     const auto result = Unzip::extract(archivePath, job->filePath(kContent));
     // The archive file itself gets the sentences a quiz file gets.
     if (result.is(FilePaths::ReadCode::OverCap))
         return QuizError::tooLarge();
     if (!result && result.code().as<FilePaths::ReadCode>())
-        return QuizError::file(archivePath, result.error());
+        return QuizError::file(result.failure());
     if (!result)
         return QuizError::archive(result.error());
     return job;
@@ -197,10 +197,10 @@ Result<ClipText::Split> readSplit(const QString &path)
     if (opened.is(FilePaths::ReadCode::OverCap))
         return QuizError::tooLarge();
     if (!opened)
-        return QuizError::file(path, opened.error());
+        return QuizError::file(opened.failure());
     auto split = ClipText::read(file, QuizDocument::ParseRoom);
     if (!split || file.error() != QFileDevice::NoError)
-        return QuizError::file(path, split ? file.errorString() : split.error());
+        return split ? QuizError::file(path, file.errorString()) : QuizError::file(split.failure());
     return split;
 }
 
@@ -238,7 +238,7 @@ Result<void> QuizFileLoader::checkQuizJson(QFile &file)
 {
     auto split = ClipText::read(file, QuizDocument::ParseRoom, ClipText::Keep::Nothing);
     if (!split || file.error() != QFileDevice::NoError)
-        return QuizError::file(file.fileName(), split ? file.errorString() : split.error());
+        return split ? QuizError::file(file.fileName(), file.errorString()) : QuizError::file(split.failure());
     const Result<void> checked =
         QuizDocument::check(split->json, [&](qint64 at) { return ClipText::fileOffset(*split, at); });
     if (!checked)

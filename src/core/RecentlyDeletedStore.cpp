@@ -8,6 +8,7 @@
 #include "SafeFileName.h"
 #include "TextOrder.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -256,13 +257,14 @@ Result<QString> RecentlyDeletedStore::moveToRecentlyDeleted(const QString &path)
     const QString original = FilePaths::lastComponent(path);
     const QString name = binName(original);
     const Result<void> moved = original.isEmpty()
-        ? Result<void>(Failure{QStringLiteral("\u201C%1\u201D is not a file.").arg(MessageText::quoted(path))})
+        ? Result<void>(Failure{tr("\u201C%1\u201D is not a file.").arg(MessageText::quoted(path))})
         : SafeFileName::renameNoReplace(path, FilePaths::joined(LibraryStorage::recentlyDeletedFolder(libraryRoot()), name));
     if (!moved) {
         Diagnostics::print(Diagnostics::library(), QStringLiteral("Failed to move file to Recently Deleted:"), moved.error());
-        return Failure{MessageText::oneLine(QStringLiteral("\u201C%1\u201D couldn\u2019t be moved to Recently Deleted, so it "
-                                                           "was not deleted. %2")
-                                                .arg(MessageText::quoted(original), moved.error()))};
+        // Why the move failed is in the log line above: the sentence says what became of the file.
+        return Failure{QCoreApplication::translate("RecentlyDeletedStore", "\u201C%1\u201D couldn\u2019t be moved to Recently "
+                                                                           "Deleted, so it was not deleted.")
+                           .arg(MessageText::quoted(original))};
     }
     QList<DeletedFileInfo> entries = loadMetadata();
     // The item is already in the bin, so the load may have listed it as unindexed.
@@ -298,7 +300,7 @@ Result<QString> RecentlyDeletedStore::restoreFromRecentlyDeleted(const DeletedFi
     };
     const std::optional<QString> source = binItemPath(LibraryStorage::recentlyDeletedFolder(root), entry.fileName);
     if (!source || !FilePaths::nameTaken(*source))
-        return fail(QStringLiteral("\u201C%1\u201D is no longer in Recently Deleted.")
+        return fail(tr("\u201C%1\u201D is no longer in Recently Deleted.")
                         .arg(MessageText::quoted(entry.originalName)));
     // The stored name comes from outside: only its last component is used, and only inside the root.
     const std::optional<QString> name = SafeFileName::component(entry.originalName);
@@ -314,7 +316,7 @@ Result<QString> RecentlyDeletedStore::restoreFromRecentlyDeleted(const DeletedFi
                                  MessageText::quoted(restored)));
     }
     if (!destination)
-        return fail(QStringLiteral("\u201C%1\u201D can\u2019t be restored under that name.")
+        return fail(tr("\u201C%1\u201D can\u2019t be restored under that name.")
                         .arg(MessageText::quoted(entry.originalName)));
     if (const Result<void> moved = SafeFileName::renameNoReplace(*source, *destination); !moved)
         return fail(moved.error());

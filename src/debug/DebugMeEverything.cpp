@@ -33,25 +33,25 @@ const QList<ABFlagListModel::Flag> &ABFlagListModel::allFlags()
 {
     using namespace DebugKeys;
     static const QList<Flag> flags{
-        {QStringLiteral("Gear Variant"), key(ShowGearVariant), true},
-        {QStringLiteral("Worksheet Scan Library"), key(WorksheetScanLibrary), true},
-        {QStringLiteral("Refresh in Toolbar"), key(RefreshInToolbar), false},
-        {QStringLiteral("Maker Redesign"), key(MakerRedesign), false},
+        {tr("Gear Variant"), key(ShowGearVariant), true},
+        {tr("Worksheet Scan Library"), key(WorksheetScanLibrary), true},
+        {tr("Refresh in Toolbar"), key(RefreshInToolbar), false},
+        {tr("Maker Redesign"), key(MakerRedesign), false},
         {QStringLiteral("Relayout"), key(Relayout), false},
         {QStringLiteral("Engagement"), key(Engagement), false},
-        {QStringLiteral("Folder Navigation (?)"), key(FolderNavigation), false},
-        {QStringLiteral("Tab Bar Scrolling Off"), key(NonScroll), true},
+        {tr("Folder Navigation (?)"), key(FolderNavigation), false},
+        {tr("Tab Bar Scrolling Off"), key(NonScroll), true},
         {QStringLiteral("Symbols+"), key(SymbolsPlus), false},
-        {QStringLiteral("Card Expand"), key(CardExpand), false},
-        {QStringLiteral("Card Expand Chevron"), key(CardExpandRe), false},
-        {QStringLiteral("Compact Fill"), key(CircleList), false},
-        {QStringLiteral("Toolbar maker assistiant"), key(ToolbarAssist), true},
-        {QStringLiteral("Maker Assistiant Teacher Availability"), key(ToolTeacher), true},
-        {QStringLiteral("New scanner design"), key(ScannerRedesign), false},
-        {QStringLiteral("Liquid Glass folder cards"), key(LiquidGlassFolderCards), true},
+        {tr("Card Expand"), key(CardExpand), false},
+        {tr("Card Expand Chevron"), key(CardExpandRe), false},
+        {tr("Compact Fill"), key(CircleList), false},
+        {tr("Toolbar maker assistiant"), key(ToolbarAssist), true},
+        {tr("Maker Assistiant Teacher Availability"), key(ToolTeacher), true},
+        {tr("New scanner design"), key(ScannerRedesign), false},
+        {tr("Liquid Glass folder cards"), key(LiquidGlassFolderCards), true},
         {QStringLiteral("glassyscan"), key(GlassyScan), false},
         {QStringLiteral("glassyapkg"), key(GlassyApkg), false},
-        {QStringLiteral("Universal BG"), key(QuizLibraryBackground), false},
+        {tr("Universal BG"), key(QuizLibraryBackground), false},
         {QStringLiteral("explanartione"), key(ExplanationUnsupported), false},
         {QStringLiteral("Trophies"), key(TrophiesOn), false},
     };
@@ -195,7 +195,7 @@ void DebugMeEverything::resetRelayoutOverride()
 
 QString DebugMeEverything::copyButtonText() const
 {
-    return newerSystem() ? QStringLiteral("Copy Dummy") : QStringLiteral("Copy Orlen Quist");
+    return newerSystem() ? tr("Copy Dummy") : tr("Copy Orlen Quist");
 }
 
 QString DebugMeEverything::targetFolder() const
@@ -214,8 +214,8 @@ int DebugMeEverything::existingDummyCount() const
 
 QString DebugMeEverything::replaceMessage(int existing) const
 {
-    const QString files = MessageText::counted(existing, QStringLiteral("1 existing file"), QStringLiteral("%1 existing files"));
-    return QStringLiteral("Copying replaces %1 among \"1.lumoretn\" to \"%2.lumoretn\" in %3.")
+    const QString files = MessageText::counted(existing, QStringLiteral("1 existing file"), tr("%1 existing files"));
+    return tr("Copying replaces %1 among \"1.lumoretn\" to \"%2.lumoretn\" in %3.")
         .arg(files)
         .arg(m_count)
         .arg(MessageText::quoted(targetFolder()));
@@ -231,22 +231,22 @@ void DebugMeEverything::copyDummyQuizzes()
     const QByteArray bytes = resource.readAll();
     const QDir folder(targetFolder());
     if (!folder.exists() && !QDir().mkpath(folder.path())) {
-        setStatus(QStringLiteral("Copy failed: The folder %1 could not be created.").arg(MessageText::quoted(folder.path())));
+        setStatus(tr("Copy failed: The folder %1 could not be created.").arg(MessageText::quoted(folder.path())));
         return;
     }
     for (int i = 1; i <= m_count; ++i) {
         // A save file replaces the old copy only once the new one is whole.
         QSaveFile file(folder.filePath(QStringLiteral("%1.lumoretn").arg(i)));
         if (const Result<QString> cleared = FilePaths::clearForWrite(file.fileName()); !cleared) {
-            setStatus(QStringLiteral("Copy failed: ") + cleared.error());
+            setStatus(cleared.error());
             return;
         }
         if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !WriteError::commitWhole(file)) {
-            setStatus(QStringLiteral("Copy failed: ") + file.errorString());
+            setStatus(tr("Copy failed: %1").arg(file.errorString()));
             return;
         }
     }
-    setStatus(MessageText::counted(m_count, QStringLiteral("Created 1 dummy quiz"), QStringLiteral("Created %1 dummy quizzes")));
+    setStatus(MessageText::counted(m_count, tr("Created 1 dummy quiz"), tr("Created %1 dummy quizzes")));
 }
 
 void DebugMeEverything::setStatus(const QString &status)

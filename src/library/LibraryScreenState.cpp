@@ -517,14 +517,15 @@ bool LibraryScreenState::importFiles(const QVariantList &files)
         const QString source = localPath(value);
         const Result<QString> copy = LibraryStorage::importCopy(source, m_vm->library().currentFolder());
         if (!copy)
-            failed.append(QStringLiteral("%1: %2")
-                .arg(MessageText::quoted(QFileInfo(source).fileName()), copy.error()));
+            failed.append(copy.error());
     }
     m_vm->library().loadFiles();
     if (!failed.isEmpty()) {
-        // One line however many files failed.
-        setLibraryError(
-            MessageText::oneLine(tr("Some files couldn’t be imported. %1").arg(failed.join(QStringLiteral("; ")))));
+        // Short however many files failed: the first one's sentence, and how many more.
+        QStringList said{failed.first()};
+        if (failed.size() > 1)
+            said.append(tr("%n more file(s) couldn’t be imported either.", nullptr, int(failed.size() - 1)));
+        setLibraryError(said.join(u' '));
         return false;
     }
     return true;

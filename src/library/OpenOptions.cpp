@@ -3,6 +3,7 @@
 #include "CardAppearance.h"
 #include "LibraryModes.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QUrl>
 
@@ -30,12 +31,12 @@ QList<Entry> entries(const Conditions &c)
 QString title(Entry entry)
 {
     switch (entry) {
-    case Entry::openInQuiz: return QStringLiteral("Open in Quiz");
-    case Entry::openInStudy: return QStringLiteral("Open in Study");
-    case Entry::openInVoice: return QStringLiteral("Open in Voice");
-    case Entry::answerKey: return QStringLiteral("Answer Key");
-    case Entry::hostInClassroom: return QStringLiteral("Host in classroom");
-    case Entry::sendToNearby: return QStringLiteral("Send to Nearby\u2026");
+    case Entry::openInQuiz: return QCoreApplication::translate("OpenOptions", "Open in Quiz");
+    case Entry::openInStudy: return QCoreApplication::translate("OpenOptions", "Open in Study");
+    case Entry::openInVoice: return QCoreApplication::translate("OpenOptions", "Open in Voice");
+    case Entry::answerKey: return QCoreApplication::translate("OpenOptions", "Answer Key");
+    case Entry::hostInClassroom: return QCoreApplication::translate("OpenOptions", "Host in classroom");
+    case Entry::sendToNearby: return QCoreApplication::translate("OpenOptions", "Send to Nearby\u2026");
     case Entry::cancel: return QStringLiteral("Cancel");
     }
     return {};

@@ -83,7 +83,7 @@ void SubjectQuizState::onBuilt(bool installed, const QString &failure)
     const bool ready = installed && m_vm && m_vm->hasQuiz();
     if (!ready) {
         m_failed = true;
-        m_failureMessage = failure.isEmpty() ? QStringLiteral("The quiz couldn't be built.") : failure;
+        m_failureMessage = failure.isEmpty() ? tr("The quiz couldn't be built.") : failure;
     }
     emit changed();
     if (ready)

@@ -4,6 +4,7 @@
 #include "Diagnostics.h"
 #include "FilePaths.h"
 #include "MakerQuizFile.h"
+#include "QuizDocument.h"
 #include "SafeFileName.h"
 #include "TextOrder.h"
 
@@ -179,18 +180,18 @@ void ClassicMaker::cancelReplace()
 bool ClassicMaker::write(const QString &file)
 {
     const Result<void> saved = !QDir().mkpath(m_folder)
-        ? Failure{QStringLiteral("The folder %1 can't be created.").arg(QDir::toNativeSeparators(m_folder))}
+        ? Failure{tr("The folder %1 can't be created.").arg(QDir::toNativeSeparators(m_folder))}
         : MakerQuizFile::writeReplacing(m_folder, file, ClassicMakerFile::encode(m_quiz));
     if (!saved) {
         Diagnostics::print(Diagnostics::maker(), saved.error());
-        setErrorMessage(QStringLiteral("Couldn't save the quiz: ") + saved.error());
+        setErrorMessage(saved.error());
         emit saveEnded(false);
         return false;
     }
     m_ownFiles.insert(file);
     setUnsaved(false);
     setErrorMessage(QString());
-    setStatusMessage(QStringLiteral("Saved as ") + file + QLatin1Char('.'));
+    setStatusMessage(tr("Saved as ") + file + QLatin1Char('.'));
     emit saveEnded(true);
     return true;
 }
@@ -200,11 +201,11 @@ bool ClassicMaker::loadQuiz()
     const QString file = fileName();
     const Result<QByteArray> bytes = FilePaths::readRegular(QDir(m_folder).filePath(file), MaxFileSize);
     const Result<QuizMakerData> data = bytes ? ClassicMakerFile::decode(*bytes)
-        : bytes.is(FilePaths::ReadCode::OverCap) ? Failure{QStringLiteral("the file is too large to be a quiz")}
+        : bytes.is(FilePaths::ReadCode::OverCap) ? QuizError::tooLarge()
                                                  : bytes.failure();
     if (!data) {
         Diagnostics::print(Diagnostics::maker(), data.error());
-        setErrorMessage(QStringLiteral("Couldn't load \"%1\": %2").arg(file, data.error()));
+        setErrorMessage(data.error());
         return false;
     }
     m_quiz = *data;

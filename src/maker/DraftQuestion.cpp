@@ -5,6 +5,7 @@
 #include "SeededShuffle.h"
 #include "TextOrder.h"
 
+#include <QCoreApplication>
 #include <QRandomGenerator>
 
 #include <algorithm>
@@ -158,5 +159,5 @@ bool canSave(const QString &title, const QList<DraftQuestion> &drafts)
 QString displayTitle(const QString &title)
 {
     const QString t = trimmed(title);
-    return t.isEmpty() ? QStringLiteral("Untitled Quiz") : t;
+    return t.isEmpty() ? QCoreApplication::translate("DraftQuestion", "Untitled Quiz") : t;
 }

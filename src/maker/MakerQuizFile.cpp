@@ -14,6 +14,7 @@
 #include "WorkFolder.h"
 #include "WriteError.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -94,7 +95,7 @@ QStringList entry(const QString &value, const QString *loadedValue, const std::o
 
 QString invalidQuiz(const QString &description)
 {
-    return MessageText::oneLine(QString(QStringLiteral("That file doesn't look like a valid quiz: ") + description));
+    return MessageText::oneLine(QCoreApplication::translate("MakerQuizFile", "That file doesn't look like a valid quiz: %1").arg(description));
 }
 
 // Why a quiz can't be saved yet: what the quiz lacks, then the first incomplete question and what it lacks.
@@ -123,9 +124,9 @@ QString notReadyReasons(const QString &title, const QList<DraftQuestion> &drafts
     }
     if (incomplete > 1)
         reasons.append(MessageText::counted(incomplete - 1, QStringLiteral("1 more question is incomplete"),
-                                            QStringLiteral("%1 more questions are incomplete")));
+                                            QCoreApplication::translate("MakerQuizFile", "%1 more questions are incomplete")));
     return MessageText::oneLine(
-        QString(QStringLiteral("Could not save quiz: ") + reasons.join(QStringLiteral("; ")) + QLatin1Char('.')));
+        QString(QCoreApplication::translate("MakerQuizFile", "Could not save quiz: ") + reasons.join(QStringLiteral("; ")) + QLatin1Char('.')));
 }
 
 } // namespace
@@ -306,9 +307,9 @@ QByteArray encodedQuizData(const QString &title, const QList<DraftQuestion> &dra
 Result<ImportQuizData> decode(const QByteArray &bytes, const Json::FileOffset &fileOffset)
 {
     const auto fail = [](const QString &detail) { return QuizError::decode(QStringLiteral("quiz file"), detail); };
-    const auto root = Json::parseObject(bytes, fileOffset);
+    const auto root = Json::parseObject(bytes, fileOffset, QuizError::decoding(QStringLiteral("quiz file")));
     if (!root)
-        return fail(root.error());
+        return QuizError::decoded(root.failure());
     Json::Reader r(*root);
     ImportQuizData data;
     data.title = r.optionalString(QStringLiteral("title"));
@@ -354,7 +355,7 @@ qsizetype pictureCount(const QList<DraftQuestion> &drafts)
 QString picturesDroppedMessage(qsizetype pictures)
 {
     return MessageText::counted(pictures, QStringLiteral("1 question of this quiz shows a picture"),
-                                QStringLiteral("%1 questions of this quiz show a picture"))
+                                QCoreApplication::translate("MakerQuizFile", "%1 questions of this quiz show a picture"))
         + QStringLiteral(", which a maker file can't hold. The saved quiz will have no pictures; the file "
                          "you opened keeps them.");
 }
@@ -368,18 +369,18 @@ QStringList saveNeeds(const QString &title, const QList<DraftQuestion> &drafts)
 {
     QStringList needs;
     if (trimmed(title).isEmpty())
-        needs.append(QStringLiteral("Add a title"));
+        needs.append(QCoreApplication::translate("MakerQuizFile", "Add a title"));
     if (drafts.isEmpty())
-        needs.append(QStringLiteral("Add a question"));
+        needs.append(QCoreApplication::translate("MakerQuizFile", "Add a question"));
     qsizetype incomplete = 0;
     for (qsizetype i = 0; i < drafts.size(); ++i) {
         const QStringList missing = drafts.at(i).missingParts();
         if (!missing.isEmpty() && ++incomplete == 1)
-            needs.append(QStringLiteral("Question %1 needs %2").arg(i + 1).arg(MessageText::listed(missing)));
+            needs.append(QCoreApplication::translate("MakerQuizFile", "Question %1 needs %2").arg(i + 1).arg(MessageText::listed(missing)));
     }
     if (incomplete > 1)
         needs.append(MessageText::counted(incomplete - 1, QStringLiteral("1 more question is incomplete"),
-                                          QStringLiteral("%1 more questions are incomplete")));
+                                          QCoreApplication::translate("MakerQuizFile", "%1 more questions are incomplete")));
     return needs;
 }
 
@@ -387,7 +388,7 @@ QString saveFolder() { return LibraryRoot::root(); }
 
 QString savedMessage(const QString &fileName, const QString &note)
 {
-    const QString saved = QStringLiteral("Saved as ") + fileName + QStringLiteral(". You'll find it in your Library.");
+    const QString saved = QCoreApplication::translate("MakerQuizFile", "Saved as ") + fileName + QStringLiteral(". You'll find it in your Library.");
     return note.isEmpty() ? saved : saved + QLatin1Char(' ') + note;
 }
 
@@ -418,7 +419,7 @@ Result<SavedQuiz> saveQuiz(const QString &title, const QList<DraftQuestion> &dra
     const auto path = SafeFileName::createUnique(target, SafeFileName::fromTitle(trimmed(title), SafeFileName::Target::Library),
                                                  QString::fromLatin1(Extension), quizDataProducer(title, drafts, progress));
     if (!path)
-        return Failure{MessageText::oneLine(QString(QStringLiteral("Could not save quiz: ") + path.error())), SaveCode::WriteFailed};
+        return Failure{path.error(), SaveCode::WriteFailed};
     return SavedQuiz{QFileInfo(*path).fileName(), *path, commaNote(drafts)};
 }
 
@@ -428,18 +429,18 @@ Result<EditorQuiz> readQuiz(const QString &path)
 {
     const QFileInfo info(path);
     if (info.isDir())
-        return Failure{invalidQuiz(QStringLiteral("It is a folder, not a file."))};
+        return Failure{invalidQuiz(QCoreApplication::translate("MakerQuizFile", "It is a folder, not a file."))};
     // A FIFO would hold the open until a writer came, a device could be read for ever; the type is checked
     // on what is opened, so a name swapped in after a look at it is refused too.
     const auto openQuizFile = [](QFile &file) -> Result<void> {
-        const Result<void> opened = FilePaths::openRegular(file, QuizFileLoader::MaxQuizJsonBytes);
+        const Result<void> opened = FilePaths::openRegular(file, QuizFileLoader::MaxQuizJsonBytes, invalidQuiz);
         if (opened)
             return {};
         if (opened.is(FilePaths::ReadCode::NotRegularFile))
-            return Failure{invalidQuiz(QStringLiteral("It is not a regular file."))};
+            return Failure{invalidQuiz(QCoreApplication::translate("MakerQuizFile", "It is not a regular file."))};
         if (opened.is(FilePaths::ReadCode::OverCap))
             return Failure{QuizError::tooLarge().message};
-        return Failure{invalidQuiz(opened.error())};
+        return opened.failure();
     };
     QFile file(path);
     if (const Result<void> opened = openQuizFile(file); !opened)
@@ -501,13 +502,14 @@ Result<void> writeReplacing(const QString &folder, const QString &name, const QB
 Result<void> writeReplacing(const QString &folder, const QString &name, const SafeFileName::Producer &content)
 {
     if (folder.isEmpty())
-        return Failure{QStringLiteral("There is no private folder for shared files.")};
+        return Failure{QCoreApplication::translate("MakerQuizFile", "There is no private folder for shared files.")};
     if (const Result<QString> cleared = FilePaths::clearForWrite(folder + u'/' + name); !cleared)
         return cleared.failure();
     QSaveFile file(folder + u'/' + name);
     const auto put = [&file](const char *data, qsizetype size) { return file.write(data, size) == size; };
     if (!file.open(QIODevice::WriteOnly) || !content(put) || !WriteError::commitWhole(file))
-        return Failure{file.errorString()};
+        return Failure{QCoreApplication::translate("MakerQuizFile", "Could not save \u201C%1\u201D: %2.")
+                           .arg(MessageText::quoted(name), MessageText::oneLine(file.errorString(), 100))};
     return {};
 }
 
@@ -517,7 +519,7 @@ Result<QString> shareQuizFile(const QString &title, const QList<DraftQuestion> &
         + u'.' + QString::fromLatin1(Extension);
     const QString folder = shareFolder();
     if (const auto written = writeReplacing(folder, name, quizDataProducer(title, drafts)); !written)
-        return Failure{MessageText::oneLine(QString(QStringLiteral("Could not create the quiz file: ") + written.error()))};
+        return written.failure();
     return QString(folder + u'/' + name);
 }
 

@@ -2,6 +2,7 @@
 
 #include "QuestionMediaFile.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 
@@ -11,7 +12,7 @@ namespace {
 
 Failure readFailure(const QString &reason)
 {
-    return Failure{QStringLiteral("Couldn't read that file: ") + reason};
+    return Failure{QCoreApplication::translate("MediaAttachment", "Couldn't read that file: ") + reason};
 }
 
 } // namespace
@@ -22,11 +23,11 @@ Failure readFailure(const QString &reason)
     const QString ext = info.suffix().toLower();
     const auto kind = QuestionMediaFile::kindForExtension(ext);
     if (!kind)
-        return Failure{QStringLiteral("That file isn't a supported audio or video format.")};
+        return Failure{QCoreApplication::translate("MediaAttachment", "That file isn't a supported audio or video format.")};
 
     // Only regular files: a pipe or a device would block or never end.
     if (info.exists() && !info.isFile())
-        return readFailure(QStringLiteral("It is not a regular file."));
+        return readFailure(QCoreApplication::translate("MediaAttachment", "It is not a regular file."));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return readFailure(file.errorString());
@@ -40,7 +41,7 @@ Failure readFailure(const QString &reason)
     if (file.error() != QFileDevice::NoError)
         return readFailure(file.errorString());
     if (data.size() > MaxBytes)
-        return Failure{QStringLiteral("That file is too large. Keep clips under 10 MB.")};
+        return Failure{QCoreApplication::translate("MediaAttachment", "That file is too large. Keep clips under 10 MB.")};
     return QuestionMedia{*kind, ext, data.toBase64()};
 }
 

@@ -200,8 +200,7 @@ void QuestionAssistant::finishRequest(const Result<QJsonObject> &answer, Mode mo
     }
     const Result<GeneratedQuestionSet> set = GeneratedQuestionSet::fromContent(*answer);
     if (!set) {
-        setErrorMessage(QuestionAssistantTexts::friendlyErrorText(
-            Failure{QStringLiteral("The model's answer doesn't fit the question format: ") + set.error()}));
+        setErrorMessage(QuestionAssistantTexts::friendlyErrorText(set.failure()));
         return;
     }
     const QList<AIQuestionSuggestion> suggestions = AIQuestionSuggestion::fromGenerated(*set);

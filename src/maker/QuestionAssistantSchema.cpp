@@ -2,6 +2,7 @@
 #include "DraftQuestion.h"
 #include "MessageText.h"
 
+#include <QCoreApplication>
 #include <QJsonArray>
 
 using Kind = LanguageModel::Property::Kind;
@@ -23,9 +24,16 @@ QList<LanguageModel::Property> GeneratedQuestion::schema()
     };
 }
 
-Result<GeneratedQuestion> GeneratedQuestion::fromContent(const QJsonObject &content)
+namespace {
+
+Failure notFitting(const QString &detail)
 {
-    Json::Reader reader(content);
+    return Failure{QCoreApplication::translate("GeneratedQuestion", "The model's answer doesn't fit the question format: %1.")
+                       .arg(MessageText::oneLine(detail, 140))};
+}
+
+GeneratedQuestion readQuestion(Json::Reader &reader)
+{
     GeneratedQuestion q;
     q.prompt = reader.requiredString(QStringLiteral("prompt"));
     q.format = reader.requiredString(QStringLiteral("format"));
@@ -33,8 +41,17 @@ Result<GeneratedQuestion> GeneratedQuestion::fromContent(const QJsonObject &cont
     q.wrongAnswers = reader.requiredStringList(QStringLiteral("wrongAnswers"));
     q.blankStart = reader.requiredString(QStringLiteral("blankStart"));
     q.blankEnd = reader.requiredString(QStringLiteral("blankEnd"));
+    return q;
+}
+
+} // namespace
+
+Result<GeneratedQuestion> GeneratedQuestion::fromContent(const QJsonObject &content)
+{
+    Json::Reader reader(content);
+    const GeneratedQuestion q = readQuestion(reader);
     if (!reader.ok())
-        return Failure{reader.error()};
+        return notFitting(reader.error());
     return q;
 }
 
@@ -62,17 +79,19 @@ Result<GeneratedQuestionSet> GeneratedQuestionSet::fromContent(const QJsonObject
     const QJsonArray list = reader.requiredArray(QStringLiteral("questions"));
     GeneratedQuestionSet set;
     for (qsizetype i = 0; reader.ok() && i < list.size(); ++i) {
-        const Result<GeneratedQuestion> q = list.at(i).isObject()
-            ? GeneratedQuestion::fromContent(list.at(i).toObject())
-            : Failure{QStringLiteral("not an object")};
-        if (!q) {
-            reader.fail(QStringLiteral("questions[%1]: %2").arg(i).arg(q.error()));
+        const QString where = QStringLiteral("questions[%1]").arg(i);
+        if (!list.at(i).isObject()) {
+            reader.fail(where + QStringLiteral(": not an object"));
             break;
         }
-        set.questions.append(*q);
+        Json::Reader entry = reader.child(where, list.at(i).toObject());
+        const GeneratedQuestion q = readQuestion(entry);
+        if (!reader.ok())
+            break;
+        set.questions.append(q);
     }
     if (!reader.ok())
-        return Failure{reader.error()};
+        return notFitting(reader.error());
     return set;
 }
 
@@ -194,32 +213,32 @@ LanguageModel::Request chatRequest(const QString &text, const QList<LanguageMode
 
 QString unavailableText()
 {
-    return QStringLiteral("On-device AI isn't available on this device right now.");
+    return QCoreApplication::translate("QuestionAssistantSchema", "On-device AI isn't available on this device right now.");
 }
 
 QString questionsHint()
 {
-    return QStringLiteral("Paste your notes, then click send. I'll turn them into questions you can add to your quiz.");
+    return QCoreApplication::translate("QuestionAssistantSchema", "Paste your notes, then click send. I'll turn them into questions you can add to your quiz.");
 }
 
 QString chatHint()
 {
-    return QStringLiteral("Ask me anything about writing your quiz.");
+    return QCoreApplication::translate("QuestionAssistantSchema", "Ask me anything about writing your quiz.");
 }
 
 QString questionsPlaceholder()
 {
-    return QStringLiteral("Paste notes here…");
+    return QCoreApplication::translate("QuestionAssistantSchema", "Paste notes here…");
 }
 
 QString chatPlaceholder()
 {
-    return QStringLiteral("Ask something…");
+    return QCoreApplication::translate("QuestionAssistantSchema", "Ask something…");
 }
 
 QString answerText(qsizetype suggestions)
 {
-    return MessageText::counted(suggestions, QStringLiteral("Here is 1 question."), QStringLiteral("Here are %1 questions."));
+    return MessageText::counted(suggestions, QCoreApplication::translate("QuestionAssistantSchema", "Here is 1 question."), QCoreApplication::translate("QuestionAssistantSchema", "Here are %1 questions."));
 }
 
 QString addButtonText(qsizetype suggestions)
@@ -229,13 +248,13 @@ QString addButtonText(qsizetype suggestions)
 
 QStringList editorPresetQuestions()
 {
-    return {QStringLiteral("How do I make my questions more concise?"), QStringLiteral("How can I make my questions harder?")};
+    return {QCoreApplication::translate("QuestionAssistantSchema", "How do I make my questions more concise?"), QCoreApplication::translate("QuestionAssistantSchema", "How can I make my questions harder?")};
 }
 
 QString friendlyErrorText(const Failure &failure)
 {
     if (failure.is(LanguageModel::Code::ContextWindowExceeded))
-        return QStringLiteral("That text is too long. Try pasting a smaller chunk.");
+        return QCoreApplication::translate("QuestionAssistantSchema", "That text is too long. Try pasting a smaller chunk.");
     if (failure.is(LanguageModel::Code::GuardrailViolation))
         return QStringLiteral("The on-device AI's safety filter blocked this. Try rewording your notes or pasting a "
                               "smaller chunk.");

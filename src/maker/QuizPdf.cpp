@@ -8,6 +8,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QImageReader>
@@ -92,7 +93,7 @@ Section quizSheet(const QString &title, const QList<DraftQuestion> &drafts, cons
         case DraftQuestionType::html:
             s.append({Style::Question, n + trimmed(d.prompt) + breaks(1), true, n.size()});
             picture();
-            s.append({Style::Body, QStringLiteral("Write your code below:") + breaks(9)});
+            s.append({Style::Body, QCoreApplication::translate("QuizPdf", "Write your code below:") + breaks(9)});
             break;
         }
     }
@@ -155,9 +156,9 @@ QList<Section> sections(const QString &title, const QList<DraftQuestion> &drafts
 
 // The PDF writer embeds outlines only: left to the system's fallback, emoji come from the colour bitmap font and
 // print blank. Outline emoji fonts come after the text's own family, so only what it lacks falls back to them.
-const QStringList OutlineEmojiFamilies{QStringLiteral("Noto Emoji"), QStringLiteral("Symbola")};
+const QStringList OutlineEmojiFamilies{QCoreApplication::translate("QuizPdf", "Noto Emoji"), QStringLiteral("Symbola")};
 // What no outline font holds (newer emoji, sequences) is drawn as a picture from the colour font.
-const QString ColourEmojiFamily = QStringLiteral("Noto Color Emoji");
+const QString ColourEmojiFamily = QCoreApplication::translate("QuizPdf", "Noto Color Emoji");
 
 QTextCharFormat format(Style style)
 {
@@ -537,9 +538,9 @@ QString suffix(PDFExportKind kind)
     case PDFExportKind::quiz:
         return QStringLiteral("Quiz");
     case PDFExportKind::answerKey:
-        return QStringLiteral("Answer Key");
+        return QCoreApplication::translate("QuizPdf", "Answer Key");
     case PDFExportKind::quizAndAnswerKey:
-        return QStringLiteral("Quiz + Answer Key");
+        return QCoreApplication::translate("QuizPdf", "Quiz + Answer Key");
     }
     return QString();
 }
@@ -644,7 +645,7 @@ QString baseFileName(const QString &title, PDFExportKind kind)
 Result<QString> makePDF(const QString &title, const QList<DraftQuestion> &drafts, PDFExportKind kind,
                         const QString &baseName, const QString &folder, QStringList *notes)
 {
-    const Failure notMade{QStringLiteral("Could not create the PDF.")};
+    const Failure notMade{QCoreApplication::translate("QuizPdf", "Could not create the PDF.")};
     if (baseName.isEmpty() || baseName.contains(u'/') || baseName.contains(QChar(0)))
         return notMade;
     const QByteArray data = render(title, drafts, kind, notes);

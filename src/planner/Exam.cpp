@@ -4,6 +4,8 @@
 #include "MessageText.h"
 #include "SafeFileName.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 
 namespace ExamCoding {
@@ -13,7 +15,8 @@ Result<QByteArray> encode(const QList<Exam> &exams)
     Json::Value list = Json::Value::array();
     for (const Exam &exam : exams) {
         if (!exam.examDate.isValid())
-            return Failure{QStringLiteral("The exam \"%1\" has no valid date.").arg(MessageText::quoted(exam.title))};
+            return Failure{QCoreApplication::translate("ExamCoding", "Couldn't save the exams: the exam \"%1\" has no valid date.")
+                               .arg(MessageText::quoted(exam.title))};
         Json::Value entry = Json::Value::object();
         entry.insert(QStringLiteral("id"), Json::Value::uuid(exam.id));
         entry.insert(QStringLiteral("title"), exam.title);
@@ -28,7 +31,7 @@ Result<QByteArray> encode(const QList<Exam> &exams)
     }
     const Result<QByteArray> bytes = list.compact();
     if (!bytes)
-        return Failure{QStringLiteral("The exam list could not be saved. %1").arg(bytes.error())};
+        return Failure{QCoreApplication::translate("ExamCoding", "Couldn't save the exams: one of them holds a number that isn't finite.")};
     return *bytes;
 }
 
@@ -52,7 +55,7 @@ Result<Decoded> decode(const QByteArray &bytes)
         exam.quizFileName = reader.optionalString(QStringLiteral("quizFileName"));
         if (exam.quizFileName && !exam.quizFileName->isEmpty()) {
             if (const Result<QStringList> path = SafeFileName::relativePath(*exam.quizFileName); !path)
-                reader.fail(QStringLiteral("key \"quizFileName\": %1").arg(path.error()));
+                reader.fail(QStringLiteral("key \"quizFileName\": %1").arg(path.error())); // a log line: skipped exams are printed, only counted on screen
         }
         exam.notificationHour = reader.requiredInt(QStringLiteral("notificationHour"));
         exam.notificationMinute = reader.requiredInt(QStringLiteral("notificationMinute"));

@@ -108,13 +108,13 @@ void ExamStore::load()
         for (const QString &error : errors)
             Diagnostics::print(Diagnostics::planner(), QStringLiteral("Planner: skipped an exam:"), error);
         const QString lost = decoded ? MessageText::counted(errors.size(),
-                                                            QStringLiteral("1 exam could not be read and is left out"),
-                                                            QStringLiteral("%1 exams could not be read and are left out"))
-                                     : QStringLiteral("The stored exams could not be read");
-        const Result<QString> aside = setAside(*stored);
-        setFailure(MessageText::oneLine(
-            aside ? QStringLiteral("%1; a copy was kept in \"%2\".").arg(lost, MessageText::quoted(*aside))
-                  : QStringLiteral("%1; no copy could be kept: %2").arg(lost, aside.error())));
+                                                            tr("1 exam could not be read and is left out"),
+                                                            tr("%1 exams could not be read and are left out"))
+                                     : tr("The stored exams could not be read");
+        // Why no copy could be kept goes to the log: the sentence says what the user lost.
+        const std::optional<QString> aside = setAside(*stored);
+        setFailure(MessageText::oneLine(aside ? tr("%1; a copy was kept in \"%2\".").arg(lost, MessageText::quoted(*aside))
+                                              : tr("%1; no copy could be kept.").arg(lost)));
     }
     if (!decoded)
         return;
@@ -124,7 +124,7 @@ void ExamStore::load()
     emit examsChanged();
 }
 
-Result<QString> ExamStore::setAside(const QByteArray &bytes)
+std::optional<QString> ExamStore::setAside(const QByteArray &bytes)
 {
     // Named after the content, so loading the same broken value again makes no second copy.
     const QString name = QStringLiteral("/planner-exams-unreadable-%1.json")
@@ -134,12 +134,14 @@ Result<QString> ExamStore::setAside(const QByteArray &bytes)
     const QString path = AppPaths::dataFolder() + name;
     if (const QFileInfo kept(path); kept.isFile() && !kept.isSymLink())
         return path;
-    if (const Result<QString> cleared = FilePaths::clearForWrite(path); !cleared)
-        return cleared.failure();
+    if (const Result<QString> cleared = FilePaths::clearForWrite(path); !cleared) {
+        Diagnostics::print(Diagnostics::planner(), QStringLiteral("Planner: could not keep the unreadable exam list:"), cleared.error());
+        return std::nullopt;
+    }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !WriteError::commitWhole(file)) {
         Diagnostics::print(Diagnostics::planner(), QStringLiteral("Planner: could not keep the unreadable exam list:"), file.errorString());
-        return Failure{file.errorString()};
+        return std::nullopt;
     }
     Diagnostics::print(Diagnostics::planner(), QStringLiteral("Planner: the unreadable exam list was kept in"), path);
     return path;
@@ -165,7 +167,7 @@ Result<void> ExamStore::save()
         } else {
             const Result<QByteArray> one = ExamCoding::encode({exam});
             if (!one)
-                return Failure{MessageText::oneLine(QString(QStringLiteral("Couldn't save the exams: ") + one.error()))};
+                return one.failure();
             encoded = {exam, one->mid(1, one->size() - 2)};
         }
         if (bytes.size() > 1)
@@ -192,12 +194,13 @@ Result<void> ExamStore::save()
                 bytes = *joined;
         }
     } while (!prefs.replaceBytes(m_storageKey, before, bytes));
-    if (const Result<void> flushed = prefs.flush(); !flushed) {
+    if (const Result<void> flushed = prefs.flush([](const QString &why) { return tr("Couldn't save the exams: %1.").arg(why); });
+        !flushed) {
         if (before)
             prefs.setBytes(m_storageKey, *before);
         else
             prefs.remove(m_storageKey);
-        return Failure{MessageText::oneLine(QString(QStringLiteral("Couldn't save the exams: ") + flushed.error() + u'.'))};
+        return flushed.failure();
     }
     // Exams another process saved meanwhile were joined in: show them too.
     m_known = prefs.bytesValue(m_storageKey);
@@ -260,12 +263,10 @@ void ExamStore::addCalendarEvent(Exam copy)
     const QDate day = copy.examDate.toLocalTime().date();
     const Result<QString> saved = m_calendar.save({QString(), copy.title, day.startOfDay(Qt::LocalTime),
                                                    day.addDays(1).startOfDay(Qt::LocalTime),
-                                                   QStringLiteral("Added from Lumoret"), true});
+                                                   tr("Added from Lumoret"), true});
     if (!saved) {
         Diagnostics::print(Diagnostics::planner(), QStringLiteral("Calendar save failed:"), saved.failure().message);
-        setFailure(MessageText::oneLine(QString(QStringLiteral("Couldn't add \"%1\" to the calendar: ")
-                                                     .arg(MessageText::quoted(copy.title))
-                                                 + saved.error())));
+        setFailure(saved.error());
         return;
     }
     copy.calendarEventID = *saved;
@@ -311,9 +312,9 @@ QString ExamStore::reminderPrefix(const QUuid &examId)
 QString ExamStore::reminderBody(qint64 daysLeft)
 {
     if (daysLeft <= 0)
-        return QStringLiteral("Exam is today!");
+        return tr("Exam is today!");
     return MessageText::counted(daysLeft, QStringLiteral("1 day until your exam."),
-                                QStringLiteral("%1 days until your exam."));
+                                tr("%1 days until your exam."));
 }
 
 QList<ReminderRequest> ExamStore::reminderRequests(const Exam &exam, const QDateTime &now)
@@ -336,7 +337,7 @@ QList<ReminderRequest> ExamStore::reminderRequests(const Exam &exam, const QDate
                 QDateTime(day, QTime(int(exam.notificationHour), int(exam.notificationMinute)), Qt::LocalTime).toUTC();
             if (fire.isValid() && fire > nowUtc)
                 requests.append({reminderPrefix(exam.id) + QString::number(offset),
-                                 QStringLiteral("Study for ") + exam.title, reminderBody(day.daysTo(examDay)),
+                                 tr("Study for ") + exam.title, reminderBody(day.daysTo(examDay)),
                                  userInfo, fire});
         }
         day = day.addDays(1);
@@ -380,21 +381,13 @@ void ExamStore::collectReminders(const Exam &exam, const QDateTime &now, QString
     added += fresh;
 }
 
-Result<void> ExamStore::remindersKept(const Result<void> &changed, const QString &failed)
-{
-    if (changed)
-        return {};
-    return Failure{MessageText::oneLine(QString(failed + QStringLiteral(": ") + changed.error() + u'.'))};
-}
-
 Result<void> ExamStore::scheduleReminders(const Exam &exam)
 {
     // The exam's earlier requests go in the same step as the new ones, so none of the new ones is removed.
     QStringList removed;
     QList<ReminderRequest> added;
     collectReminders(exam, Clock::current().now(), removed, added);
-    return remindersKept(m_reminders.replace(removed, added),
-                         QStringLiteral("Couldn't schedule the reminders for \"%1\"").arg(MessageText::quoted(exam.title)));
+    return m_reminders.replace(removed, added);
 }
 
 Result<void> ExamStore::refreshReminders()
@@ -406,7 +399,7 @@ Result<void> ExamStore::refreshReminders()
     for (const Exam &exam : std::as_const(m_exams))
         if (exam.remindersEnabled)
             collectReminders(exam, now, removed, added);
-    return remindersKept(m_reminders.replace(removed, added), QStringLiteral("Couldn't schedule the exams' reminders"));
+    return m_reminders.replace(removed, added);
 }
 
 Result<void> ExamStore::removePendingReminders(const QStringList &pendingIdentifiers, const QUuid &examId)
@@ -416,7 +409,7 @@ Result<void> ExamStore::removePendingReminders(const QStringList &pendingIdentif
     for (const QString &identifier : pendingIdentifiers)
         if (identifier.startsWith(prefix))
             identifiers.append(identifier);
-    return remindersKept(m_reminders.removePending(identifiers), QStringLiteral("Couldn't remove the exam's reminders"));
+    return m_reminders.removePending(identifiers);
 }
 
 #include "moc_ExamStore.cpp"

@@ -81,12 +81,10 @@ signals:
 private:
     Result<void> save();
     void setFailure(const QString &message);
-    // A failed change as "failed: why.".
-    Result<void> remindersKept(const Result<void> &changed, const QString &failed);
     void addCalendarEvent(Exam copy);
     void removeCalendarEvent(const Exam &exam);
-    // Where the copy is.
-    Result<QString> setAside(const QByteArray &bytes);
+    // Where the copy is; nothing when none could be kept (the log says why).
+    std::optional<QString> setAside(const QByteArray &bytes);
     void collectReminders(const Exam &exam, const QDateTime &now, QStringList &removed,
                           QList<ReminderRequest> &added) const;
 

@@ -3,6 +3,7 @@
 #include "AppPaths.h"
 #include "Clock.h"
 #include "FilePaths.h"
+#include "MessageText.h"
 #include "WriteError.h"
 
 #include <QFile>
@@ -147,8 +148,12 @@ std::optional<CalendarEvent> CalendarStore::event(const QString &identifier) con
 
 Result<QString> CalendarStore::save(CalendarEvent event)
 {
+    // Both at once: a title holding "%2" stays as it is.
+    const auto adding = [title = MessageText::quoted(event.title)](const QString &why) {
+        return QObject::tr("Couldn't add \"%1\" to the calendar: %2.").arg(title, why);
+    };
     if (!event.start.isValid() || !event.end.isValid())
-        return Failure{QObject::tr("The event has no valid date.")};
+        return Failure{adding(QObject::tr("the event has no valid date"))};
     if (event.identifier.isEmpty())
         event.identifier = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
     QList<CalendarEvent> list = events();
@@ -160,7 +165,7 @@ Result<QString> CalendarStore::save(CalendarEvent event)
         }
     if (!replaced)
         list.append(event);
-    if (Result<void> written = write(list); !written)
+    if (Result<void> written = write(list, adding); !written)
         return written.failure();
     return event.identifier;
 }
@@ -171,24 +176,24 @@ Result<void> CalendarStore::remove(const QString &identifier)
     const qsizetype removed = list.removeIf([&](const CalendarEvent &e) { return e.identifier == identifier; });
     if (removed == 0)
         return Failure{QObject::tr("The event no longer exists.")};
-    return write(list);
+    return write(list, [](const QString &why) { return QObject::tr("The event couldn't be removed from the calendar: %1.").arg(why); });
 }
 
 Result<void> CalendarStore::ensureFile()
 {
     if (QFile::exists(m_path))
         return {};
-    return write({});
+    return write({}, [](const QString &why) { return QObject::tr("The calendar file could not be saved: %1.").arg(why); });
 }
 
-Result<void> CalendarStore::write(const QList<CalendarEvent> &events)
+Result<void> CalendarStore::write(const QList<CalendarEvent> &events, const std::function<QString(const QString &)> &sentence)
 {
     if (const Result<QString> cleared = FilePaths::clearForWrite(m_path); !cleared)
-        return Failure{QObject::tr("The calendar file could not be saved: %1").arg(cleared.error())};
+        return cleared.failure();
     QSaveFile file(m_path);
     const QByteArray bytes = toICalendar(events);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !WriteError::commitWhole(file))
-        return Failure{QObject::tr("The calendar file could not be saved: %1").arg(file.errorString())};
+        return Failure{sentence(MessageText::oneLine(file.errorString(), 100))};
     return {};
 }
 

@@ -54,7 +54,8 @@ public:
     static QList<CalendarEvent> fromICalendar(const QByteArray &text);
 
 private:
-    Result<void> write(const QList<CalendarEvent> &events);
+    // A failed write is told in the sentence made from why; a name taken by a folder in its own.
+    Result<void> write(const QList<CalendarEvent> &events, const std::function<QString(const QString &why)> &sentence);
 
     QString m_path;
 };

@@ -1,6 +1,7 @@
 #include "FilePaths.h"
 
 #include "Diagnostics.h"
+#include "MessageText.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -66,12 +67,12 @@ Result<QString> clearForWrite(const QString &path)
         return QString();
     const QString name = QFileInfo(path).fileName();
     if (S_ISDIR(st.st_mode)) {
-        return Failure{QCoreApplication::translate("FilePaths", "“%1” is a folder, not a file").arg(name)};
+        return Failure{QCoreApplication::translate("FilePaths", "Nothing could be written to “%1”: it is a folder, not a file.").arg(name)};
     }
     // rename() moves the link or node itself: nothing it points at is opened or changed.
     const QString aside = asideName(path, S_ISLNK(st.st_mode) ? QStringLiteral("link") : QStringLiteral("bad"));
     if (::rename(native.constData(), QFile::encodeName(aside).constData()) != 0) {
-        return Failure{QCoreApplication::translate("FilePaths", "“%1” is not a regular file and could not be moved aside: %2")
+        return Failure{QCoreApplication::translate("FilePaths", "Nothing could be written to “%1”: it is not a regular file and could not be moved aside (%2).")
                            .arg(name, QString::fromLocal8Bit(std::strerror(errno)))};
     }
     Diagnostics::print(Diagnostics::files(), QStringLiteral("Lumoret: %1 was %2, so nothing was written through it; it was kept as %3")
@@ -81,31 +82,48 @@ Result<QString> clearForWrite(const QString &path)
 
 namespace {
 
-Failure systemFailure()
+// The failure of a read of path: the caller's sentence made from why, by default "Could not read “name”: why."
+Failure readFailure(const QString &path, const QString &why, ReadCode code, const Sentence &sentence)
 {
-    return Failure{QString::fromLocal8Bit(std::strerror(errno)), ReadCode::CannotRead};
+    return Failure{sentence ? sentence(why)
+                            : QCoreApplication::translate("FilePaths", "Could not read “%1”: %2.")
+                                  .arg(MessageText::quoted(QFileInfo(path).fileName()), MessageText::oneLine(why, 100)),
+                   code};
 }
 
-Failure overCap(qint64 cap)
+Failure systemFailure(const QString &path, const Sentence &sentence)
 {
-    return Failure{QStringLiteral("larger than %1").arg(QLocale::c().formattedDataSize(cap, 0)), ReadCode::OverCap};
+    // Taken before anything else can change errno.
+    const QString why = QString::fromLocal8Bit(std::strerror(errno));
+    return readFailure(path, why, ReadCode::CannotRead, sentence);
+}
+
+Failure notRegular(const QString &path, const Sentence &sentence)
+{
+    return readFailure(path, QCoreApplication::translate("FilePaths", "not a regular file"), ReadCode::NotRegularFile, sentence);
+}
+
+Failure overCap(const QString &path, qint64 cap, const Sentence &sentence)
+{
+    return readFailure(path, QCoreApplication::translate("FilePaths", "larger than %1").arg(QLocale::c().formattedDataSize(cap, 0)),
+                       ReadCode::OverCap, sentence);
 }
 
 // A descriptor of the regular file at path, or why not; its size goes to size.
-Result<int> openChecked(const QString &path, qint64 cap, qint64 &size)
+Result<int> openChecked(const QString &path, qint64 cap, qint64 &size, const Sentence &sentence)
 {
     // O_NONBLOCK: a FIFO with no writer would hold the open until one comes.
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0)
-        return errno == ENXIO ? Failure{QStringLiteral("not a regular file"), ReadCode::NotRegularFile} : systemFailure();
+        return errno == ENXIO ? notRegular(path, sentence) : systemFailure(path, sentence);
     struct stat st;
     Failure failure;
     if (::fstat(fd, &st) != 0)
-        failure = systemFailure();
+        failure = systemFailure(path, sentence);
     else if (!S_ISREG(st.st_mode))
-        failure = Failure{QStringLiteral("not a regular file"), ReadCode::NotRegularFile};
+        failure = notRegular(path, sentence);
     else if (st.st_size > cap)
-        failure = overCap(cap);
+        failure = overCap(path, cap, sentence);
     else {
         size = st.st_size;
         return fd;
@@ -116,23 +134,23 @@ Result<int> openChecked(const QString &path, qint64 cap, qint64 &size)
 
 } // namespace
 
-Result<void> openRegular(QFile &file, qint64 cap)
+Result<void> openRegular(QFile &file, qint64 cap, const Sentence &sentence)
 {
     qint64 size = 0;
-    const Result<int> fd = openChecked(file.fileName(), cap, size);
+    const Result<int> fd = openChecked(file.fileName(), cap, size, sentence);
     if (!fd)
         return fd.failure();
     if (!file.open(*fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(*fd);
-        return Failure{file.errorString(), ReadCode::CannotRead};
+        return readFailure(file.fileName(), file.errorString(), ReadCode::CannotRead, sentence);
     }
     return {};
 }
 
-Result<QByteArray> readRegular(const QString &path, qint64 cap, qsizetype room)
+Result<QByteArray> readRegular(const QString &path, qint64 cap, qsizetype room, const Sentence &sentence)
 {
     qint64 size = 0;
-    const Result<int> opened = openChecked(path, cap, size);
+    const Result<int> opened = openChecked(path, cap, size, sentence);
     if (!opened)
         return opened.failure();
     const int fd = *opened;
@@ -157,13 +175,13 @@ Result<QByteArray> readRegular(const QString &path, qint64 cap, qsizetype room)
             continue;
         }
         if (got < 0)
-            return systemFailure();
+            return systemFailure(path, sentence);
         bytes.truncate(at + got);
         if (got == 0)
             break;
     }
     if (bytes.size() > cap)
-        return overCap(cap);
+        return overCap(path, cap, sentence);
     return bytes;
 }
 

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QFile;
 
 // Small helpers on file paths written with '/'.
@@ -35,20 +37,21 @@ constexpr const char *failureDomain(ReadCode) { return "FilePaths"; }
 // without a byte read: opening a FIFO waits for a writer and a device may never end. The type is checked on
 // the descriptor that is read, so a name swapped in between is not read either; a file that grows past the
 // cap while read is refused after cap + 1 bytes. room > 0 reserves that much capacity behind the bytes.
-// The failure's message is a short reason ("not a regular file", "larger than 4 MB", the system's words);
-// its code is a ReadCode.
-Result<QByteArray> readRegular(const QString &path, qint64 cap, qsizetype room = 0);
+// The failure's message is the caller's sentence made from why ("not a regular file", "larger than 4 MB", the
+// system's words), by default "Could not read “notes.json”: larger than 4 MB."; its code is a ReadCode.
+using Sentence = std::function<QString(const QString &why)>;
+Result<QByteArray> readRegular(const QString &path, qint64 cap, qsizetype room = 0, const Sentence &sentence = {});
 
 // Opens file (its fileName() is the path) for reading when, like readRegular, it is a regular file of at most
 // cap bytes, for readers that stream a large file instead of holding it whole. Fails with the same
 // messages and codes.
-Result<void> openRegular(QFile &file, qint64 cap);
+Result<void> openRegular(QFile &file, qint64 cap, const Sentence &sentence = {});
 
 // Before a file in the application's own folders is written. QSaveFile writes to a symlink's target (whatever
 // file the link names; a device, as root), so a link in the name's place is renamed aside to
 // "<path>.link-<yyyyMMdd-HHmmss>" and never written through; a FIFO, socket or device is renamed aside
 // unopened (".bad-…"). A regular file or a free name is left as it is. The value is where the thing went, ""
-// when nothing moved; a folder in the way, or a rename that fails, is a Failure saying so.
+// when nothing moved; a folder in the way, or a rename that fails, is a Failure saying so in a whole sentence.
 Result<QString> clearForWrite(const QString &path);
 
 // A free name beside path for keeping what was there: "<path>.<tag>-<yyyyMMdd-HHmmss>", then "…-2", "…-3".

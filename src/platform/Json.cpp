@@ -2,6 +2,8 @@
 
 #include "MessageText.h"
 
+#include <QCoreApplication>
+
 #include <QHash>
 #include <QJsonDocument>
 #include <QJsonParseError>
@@ -160,29 +162,42 @@ std::optional<QUuid> uuidFromText(const QString &text)
     return QUuid::fromString(text);
 }
 
-Result<QJsonObject> parseObject(const QByteArray &bytes, const FileOffset &fileOffset)
+namespace {
+
+Failure parseFailure(const QString &why, const Sentence &sentence)
+{
+    return Failure{sentence ? sentence(why) : QCoreApplication::translate("Json", "The data could not be read: %1.").arg(why)};
+}
+
+QString parseProblem(const QJsonParseError &parseError, qint64 offset)
+{
+    return QCoreApplication::translate("Json", "not valid JSON (%1 at offset %2)")
+        .arg(MessageText::oneLine(parseError.errorString(), 80))
+        .arg(offset);
+}
+
+} // namespace
+
+Result<QJsonObject> parseObject(const QByteArray &bytes, const FileOffset &fileOffset, const Sentence &sentence)
 {
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);
     if (parseError.error != QJsonParseError::NoError)
-        return Failure{QStringLiteral("not valid JSON (%1 at offset %2)")
-                           .arg(MessageText::oneLine(parseError.errorString(), 80))
-                           .arg(fileOffset ? fileOffset(parseError.offset) : qint64(parseError.offset))};
+        return parseFailure(parseProblem(parseError, fileOffset ? fileOffset(parseError.offset) : qint64(parseError.offset)),
+                            sentence);
     if (!document.isObject())
-        return Failure{QStringLiteral("expected a JSON object at the top level")};
+        return parseFailure(QCoreApplication::translate("Json", "expected a JSON object at the top level"), sentence);
     return document.object();
 }
 
-Result<QJsonArray> parseArray(const QByteArray &bytes)
+Result<QJsonArray> parseArray(const QByteArray &bytes, const Sentence &sentence)
 {
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);
     if (parseError.error != QJsonParseError::NoError)
-        return Failure{QStringLiteral("not valid JSON (%1 at offset %2)")
-                           .arg(MessageText::oneLine(parseError.errorString(), 80))
-                           .arg(parseError.offset)};
+        return parseFailure(parseProblem(parseError, parseError.offset), sentence);
     if (!document.isArray())
-        return Failure{QStringLiteral("expected a JSON array at the top level")};
+        return parseFailure(QCoreApplication::translate("Json", "expected a JSON array at the top level"), sentence);
     return document.array();
 }
 
@@ -688,7 +703,7 @@ Result<QByteArray> Value::serialize(Options options) const
 {
     Writer writer(options);
     if (!writer.write(*this, 0))
-        return Failure{QStringLiteral("It holds a number that isn't finite (such as an unset date), so it can't be written as JSON.")};
+        return Failure{QCoreApplication::translate("Json", "A record holds a number that isn't finite (such as an unset date), so it can't be written as JSON.")};
     return writer.result();
 }
 

@@ -34,10 +34,16 @@ std::optional<QUuid> uuidFromText(const QString &text);
 // Where an offset into bytes a reader rewrote lies in the file they came from.
 using FileOffset = std::function<qint64(qint64)>;
 
+// The sentence a failure is told in, made from why ("not valid JSON (illegal value at offset 3)", "expected a
+// JSON object at the top level"): the caller's, which knows what the bytes were (tr("The server's reply is
+// not JSON: %1.")).
+using Sentence = std::function<QString(const QString &why)>;
+
 // Parses a document whose top level must be an object (an array); the failure says what is wrong, at the
-// file's own offset when the bytes are a rewritten file's.
-Result<QJsonObject> parseObject(const QByteArray &bytes, const FileOffset &fileOffset = {});
-Result<QJsonArray> parseArray(const QByteArray &bytes);
+// file's own offset when the bytes are a rewritten file's, in sentence (by default "The data could not be
+// read: why.").
+Result<QJsonObject> parseObject(const QByteArray &bytes, const FileOffset &fileOffset = {}, const Sentence &sentence = {});
+Result<QJsonArray> parseArray(const QByteArray &bytes, const Sentence &sentence = {});
 
 // Strict reads of one record. The first failure (missing required key, wrong type, fractional or
 // out-of-range integer, bad Base64/UUID/date) is kept; later reads return defaults, and ok() turns false,

@@ -19,7 +19,7 @@ void LanguageModel::ask(LanguageModel *model, const Request &request, QObject *c
 
 Failure LanguageModel::unavailableFailure()
 {
-    return Failure{QStringLiteral("The on-device AI isn't available."), Code::Unavailable};
+    return Failure{tr("The on-device AI isn't available."), Code::Unavailable};
 }
 
 void LanguageModel::watch(QObject *watcher)

@@ -122,8 +122,7 @@ Result<PeerIdentity> PeerIdentity::loadOrCreate(const QString &path, QString *ch
     } else if (found != Found::Nothing) {
         const Result<QString> moved = FilePaths::clearForWrite(path);
         if (!moved)
-            return Failure{tr("The key that identifies this device to nearby devices cannot be saved: %1.")
-                               .arg(moved.error())};
+            return moved.failure();
         aside = *moved;
     }
 

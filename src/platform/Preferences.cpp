@@ -42,6 +42,16 @@
 
 namespace {
 
+// A read of the file fails with why alone: the notice that tells it is made when the file is set aside.
+QString reasonAlone(const QString &why)
+{
+    return why;
+}
+
+} // namespace
+
+namespace {
+
 // The key table's default for key, or for the family key belongs to, when the table holds one of type;
 // invalid otherwise.
 QVariant tableDefault(const QString &key, Preferences::Type type)
@@ -286,10 +296,9 @@ void Preferences::load()
         return;
     // Stamped before reading: a change made meanwhile then looks newer, and the next save merges it.
     const FileStamp stampBeforeRead = FileStamp::ofPath(m_path);
-    const Result<QByteArray> read = FilePaths::readRegular(m_path, MaxFileBytes);
+    const Result<QByteArray> read = FilePaths::readRegular(m_path, MaxFileBytes, 0, reasonAlone);
     if (!read) {
-        setAside(read.is(FilePaths::ReadCode::CannotRead) ? QStringLiteral("cannot be read: ") + read.error()
-                                                          : QStringLiteral("is ") + read.error());
+        setAside(read.error());
         return;
     }
     const QByteArray &bytes = *read;
@@ -311,11 +320,11 @@ Result<QHash<QString, Preferences::Entry>> Preferences::parse(const QByteArray &
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);
     if (parseError.error != QJsonParseError::NoError)
-        return Failure{QStringLiteral("not valid JSON (%1 at offset %2)")
+        return Failure{tr("not valid JSON (%1 at offset %2)")
                            .arg(MessageText::oneLine(parseError.errorString(), 80))
                            .arg(parseError.offset)};
     if (!document.isObject())
-        return Failure{QStringLiteral("the top level is not an object")};
+        return Failure{tr("the top level is not an object")};
 
     QHash<QString, Entry> values;
     const QJsonObject root = document.object();
@@ -323,7 +332,7 @@ Result<QHash<QString, Preferences::Entry>> Preferences::parse(const QByteArray &
         const QString key = it.key();
         const QJsonObject holder = it.value().toObject();
         const auto bad = [&](const QString &why) {
-            return Failure{QStringLiteral("entry \"%1\": %2").arg(MessageText::quoted(key), why)};
+            return Failure{tr("entry \"%1\": %2").arg(MessageText::quoted(key), why)};
         };
         if (!it.value().isObject() || holder.size() != 1)
             return bad(QStringLiteral("expected an object with one typed member"));
@@ -364,7 +373,8 @@ Result<QHash<QString, Preferences::Entry>> Preferences::parse(const QByteArray &
     return values;
 }
 
-// Moves the unreadable file out of the way, keeping its bytes for the user, and starts empty.
+// Moves the unreadable file out of the way, keeping its bytes for the user, and starts empty; the notice
+// says why (reason) and what became of the file.
 void Preferences::setAside(const QString &reason)
 {
     const QString base =
@@ -381,16 +391,22 @@ void Preferences::setAside(const QString &reason)
     }
     {
         QWriteLocker lock(&m_lock);
-        m_loadError = reason;
+        m_loadError = moved.isEmpty()
+            ? tr("Your settings couldn\u2019t be read (%1), so they start from their defaults and changes to them are "
+                 "not saved until \u201C%2\u201D is moved away.")
+                  .arg(MessageText::oneLine(reason, 160), MessageText::quoted(m_path))
+            : tr("Your settings couldn\u2019t be read (%1), so they start from their defaults. The old file was kept "
+                 "as \u201C%2\u201D.")
+                  .arg(MessageText::oneLine(reason, 160), MessageText::quoted(QFileInfo(moved).fileName()));
         m_setAside = moved;
         // Saving over a file we could neither read nor move would destroy it.
         m_writeBlocked = moved.isEmpty();
     }
     if (moved.isEmpty())
-        Diagnostics::print(Diagnostics::preferences(), QStringLiteral("Preferences: %1 %2; it could not be moved aside and will not be overwritten")
+        Diagnostics::print(Diagnostics::preferences(), QStringLiteral("Preferences: %1: %2; it could not be moved aside and will not be overwritten")
                                .arg(m_path, reason));
     else
-        Diagnostics::print(Diagnostics::preferences(), QStringLiteral("Preferences: %1 %2; moved aside to %3").arg(m_path, reason, moved));
+        Diagnostics::print(Diagnostics::preferences(), QStringLiteral("Preferences: %1: %2; moved aside to %3").arg(m_path, reason, moved));
 }
 
 std::optional<QVariant> Preferences::read(const QString &key, Type type) const
@@ -557,10 +573,18 @@ void Preferences::saveNow()
     (void)save(); // a failure is told through saveError
 }
 
-Result<void> Preferences::flush()
+Result<void> Preferences::flush(const std::function<QString(const QString &why)> &sentence)
 {
     emit flushing();
-    return save();
+    const QString why = save();
+    if (why.isEmpty())
+        return {};
+    return Failure{sentence ? sentence(why) : savingSettings(why)};
+}
+
+QString Preferences::savingSettings(const QString &why)
+{
+    return tr("Couldn't save the settings: %1.").arg(why);
 }
 
 Preferences::FileStamp Preferences::FileStamp::ofPath(const QString &path)
@@ -584,12 +608,11 @@ std::optional<QHash<QString, Preferences::Entry>> Preferences::readOthersChanges
         return std::nullopt;
     if (!QFileInfo::exists(m_path))
         return std::nullopt;
-    const Result<QByteArray> read = FilePaths::readRegular(m_path, MaxFileBytes);
+    const Result<QByteArray> read = FilePaths::readRegular(m_path, MaxFileBytes, 0, reasonAlone);
     if (read && stamp == m_stamp && qHash(*read) == m_contentHash)
         return std::nullopt;
     if (!read) {
-        setAside(read.is(FilePaths::ReadCode::CannotRead) ? QStringLiteral("cannot be read: ") + read.error()
-                                                         : QStringLiteral("is ") + read.error());
+        setAside(read.error());
         return std::nullopt;
     }
     Result<QHash<QString, Entry>> values = parse(*read);
@@ -705,21 +728,21 @@ QByteArray Preferences::encode(const QHash<QString, Entry> &values) const
     return data;
 }
 
-Failure Preferences::blockedFailure() const
+QString Preferences::blockedReason() const
 {
-    return Failure{QStringLiteral("the settings file %1, so it is left as it is").arg(m_loadError)};
+    return tr("the settings file could not be read and could not be moved aside, so it is left as it is");
 }
 
-Result<void> Preferences::save()
+QString Preferences::save()
 {
     // Held across the write so that snapshots reach the disk in the order they were taken.
     QMutexLocker saving(&m_saveMutex);
     {
         QReadLocker lock(&m_lock);
         if (!m_dirty)
-            return {};
+            return QString();
         if (m_writeBlocked)
-            return blockedFailure();
+            return blockedReason();
     }
     QDir().mkpath(QFileInfo(m_path).absolutePath());
     // Another process saving the same file waits here, so neither writes over what the other just read.
@@ -741,7 +764,7 @@ Result<void> Preferences::save()
             Diagnostics::print(Diagnostics::preferences(), QStringLiteral("Preferences: could not write %1: %2").arg(m_path, error));
             announceSaveError();
         }
-        return Failure{error};
+        return error;
     }
 
     const std::optional<QHash<QString, Entry>> others = readOthersChanges();
@@ -755,7 +778,7 @@ Result<void> Preferences::save()
     {
         QWriteLocker lock(&m_lock);
         if (m_writeBlocked)
-            return blockedFailure();
+            return blockedReason();
         changed = m_changed;
         generation = m_generation;
         heldAtSnapshot = m_values;
@@ -792,7 +815,8 @@ Result<void> Preferences::save()
     const Result<QString> cleared = FilePaths::clearForWrite(m_path);
     QSaveFile file(m_path);
     if (!cleared) {
-        error = cleared.error();
+        Diagnostics::print(Diagnostics::preferences(), cleared.error());
+        error = tr("its name is taken by a folder or by something that could not be moved aside");
     } else if (!file.open(QIODevice::WriteOnly)) {
         error = WriteError::describe(m_path, data.size(), file.errorString());
     } else {
@@ -811,7 +835,7 @@ Result<void> Preferences::save()
             Diagnostics::print(Diagnostics::preferences(), QStringLiteral("Preferences: could not write %1: %2").arg(m_path, error));
             announceSaveError();
         }
-        return Failure{error};
+        return error;
     }
     const bool recovered = !m_lastSaveError.isEmpty();
     m_lastSaveError.clear();
@@ -877,7 +901,7 @@ Result<void> Preferences::save()
         announce(key);
     if (recovered)
         announceSaveError();
-    return {};
+    return QString();
 }
 
 void Preferences::setMerge(const QString &key, Merge merge)
@@ -910,7 +934,7 @@ std::optional<Preferences::Entry> Preferences::join(const QString &key, const En
 QString Preferences::lastSaveError() const
 {
     QReadLocker lock(&m_lock);
-    return m_lastSaveError;
+    return m_lastSaveError.isEmpty() ? QString() : savingSettings(m_lastSaveError);
 }
 
 int Preferences::revision() const

@@ -50,7 +50,8 @@ public:
     ~Preferences() override; // writes pending changes
 
     QString filePath() const;
-    // Non-empty when the file on disk could not be read; it was moved aside to setAsidePath().
+    // Non-empty when the file on disk could not be read: the sentence saying why and what became of it (moved
+    // aside to setAsidePath(), or left where it is and not written over).
     QString loadError() const;
     QString setAsidePath() const;
 
@@ -90,15 +91,16 @@ public:
     void remove(const QString &key);
 
     // Writes pending changes now, on the calling thread, after any save under way (writes never overlap).
-    // Fails, with why ("there isn't enough space on the disk"), and keeps them pending when the file
-    // can't be written.
-    Result<void> flush();
+    // Fails, and keeps them pending, when the file can't be written: the failure is the sentence made from
+    // why ("there isn't enough space on the disk") by the caller's sentence (tr("Couldn't save the exams:
+    // %1.")), by default the settings' own.
+    Result<void> flush(const std::function<QString(const QString &why)> &sentence = {});
     // From now on the save at the end of a turn runs on a worker thread, so the window never waits for the
     // encoding, another process's lock or the disk; flush() and the save on quit still write before they
     // return. Call on the store's thread.
     void setSavesInBackground(bool on);
-    // Why the last save failed ("there isn't enough space on the disk" when it is full); empty after a
-    // save that worked.
+    // The sentence saying why the last save failed ("Couldn't save the settings: there isn't enough space on
+    // the disk."); empty after a save that worked.
     QString lastSaveError() const;
 
     // Joins two processes' changes to one bytes value that holds many records (the exam list, the
@@ -144,7 +146,7 @@ private:
         bool operator==(const FileStamp &) const = default;
     };
     void load();
-    // Fails with a clause that reads after the file's name ("not valid JSON (…)"), as setAside() takes it.
+    // Fails with why the file holds no values ("not valid JSON (…)"), as setAside() takes it.
     static Result<QHash<QString, Entry>> parse(const QByteArray &bytes);
     std::optional<QHash<QString, Entry>> readOthersChanges();
     QByteArray encode(const QHash<QString, Entry> &values) const;
@@ -156,8 +158,9 @@ private:
     void announceSaveError();
     Q_INVOKABLE void saveNow();
     void finishSaves();
-    Result<void> save();
-    Failure blockedFailure() const; // under m_lock
+    QString save(); // why the write failed (the end of a sentence), "" when it worked
+    QString blockedReason() const; // under m_lock
+    static QString savingSettings(const QString &why); // the settings' own sentence for a failed save
     std::optional<QVariant> read(const QString &key, Type type) const;
 
     // One thread for the saves at the end of a turn when they run in the background; the store's thread only.

@@ -7,6 +7,7 @@
 #include "WriteError.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -188,7 +189,7 @@ QString fromTitle(const QString &title, Target target)
     // cut, which leaves nothing when the first grapheme alone is too long.
     QString name = TextOrder::graphemePrefixUtf8(title, MaxTitleBytes);
     if (TextOrder::trimWhitespaceAndNewlines(name).isEmpty())
-        return QStringLiteral("Untitled Quiz");
+        return QCoreApplication::translate("SafeFileName", "Untitled Quiz");
     name = replaceUnpairedSurrogates(name);
     for (QChar &c : name) {
         if (isForbidden(c.unicode(), target))
@@ -246,17 +247,18 @@ std::optional<QString> component(const QString &name)
 Result<QStringList> relativePath(const QString &relative)
 {
     if (relative.isEmpty())
-        return Failure{QStringLiteral("no file named")};
+        return Failure{QCoreApplication::translate("SafeFileName", "No file is named.")};
+    const QString shown = MessageText::quoted(relative);
     if (relative.startsWith(u'/'))
-        return Failure{QStringLiteral("an absolute path is not a library file")};
+        return Failure{QCoreApplication::translate("SafeFileName", "“%1” is an absolute path, not a library file.").arg(shown)};
     for (const QChar c : relative) {
         if (c == u'\\' || c.category() == QChar::Other_Control)
-            return Failure{QStringLiteral("the name holds a backslash or a control character")};
+            return Failure{QCoreApplication::translate("SafeFileName", "“%1” holds a backslash or a control character.").arg(shown)};
     }
     const QStringList segments = relative.split(u'/');
     for (const QString &segment : segments) {
         if (segment.isEmpty() || segment == u"." || segment == u"..")
-            return Failure{QStringLiteral("the path has an empty, \".\" or \"..\" part")};
+            return Failure{QCoreApplication::translate("SafeFileName", "“%1” has an empty, \".\" or \"..\" part.").arg(shown)};
     }
     return segments;
 }
@@ -330,7 +332,7 @@ Result<QString> placeUnderFreeName(const QString &folder, const QString &name, c
         if (!FilePaths::nameTaken(candidate))
             return placed.failure();
     }
-    return Failure{QStringLiteral("Could not find a free name for \u201C%1\u201D.").arg(MessageText::quoted(name))};
+    return Failure{QCoreApplication::translate("SafeFileName", "Could not find a free name for \u201C%1\u201D.").arg(MessageText::quoted(name))};
 }
 
 namespace {
@@ -346,7 +348,7 @@ Result<QString> writeAside(const QString &folder, const Producer &content)
         result = writeNewFile(temp, content);
     }
     if (result != 0)
-        return Failure{QStringLiteral("Could not write to the folder \"%1\": %2")
+        return Failure{QCoreApplication::translate("SafeFileName", "Could not write to the folder \"%1\": %2")
                            .arg(MessageText::quoted(folder), errnoText(result))};
     return temp;
 }
@@ -379,9 +381,9 @@ Result<QString> createUnique(const QString &folder, const QString &base, const Q
     const QString ext = dottedExtension(extension);
     if (!isPlainComponent(base + ext))
         return Failure{
-            QStringLiteral("The file name \"%1\" is not valid.").arg(MessageText::quoted(QString(base + ext)))};
+            QCoreApplication::translate("SafeFileName", "The file name \"%1\" is not valid.").arg(MessageText::quoted(QString(base + ext)))};
     if (!QFileInfo(folder).isDir())
-        return Failure{QStringLiteral("The folder \"%1\" does not exist.").arg(MessageText::quoted(folder))};
+        return Failure{QCoreApplication::translate("SafeFileName", "The folder \"%1\" does not exist.").arg(MessageText::quoted(folder))};
 
     const Result<QString> aside = writeAside(folder, content);
     if (!aside)
@@ -399,12 +401,12 @@ Result<QString> createUnique(const QString &folder, const QString &base, const Q
         if (result != EEXIST) {
             ::unlink(encoded(temp).constData());
             return Failure{
-                QStringLiteral("Could not save \"%1\": %2").arg(MessageText::quoted(path), errnoText(result))};
+                QCoreApplication::translate("SafeFileName", "Could not save \"%1\": %2").arg(MessageText::quoted(path), errnoText(result))};
         }
     }
     ::unlink(encoded(temp).constData());
     return Failure{
-        QStringLiteral("Could not find a free file name for \"%1\".").arg(MessageText::quoted(QString(base + ext)))};
+        QCoreApplication::translate("SafeFileName", "Could not find a free file name for \"%1\".").arg(MessageText::quoted(QString(base + ext)))};
 }
 
 Result<void> createNew(const QString &path, const QByteArray &data)
@@ -424,7 +426,7 @@ Result<void> createNew(const QString &path, const QByteArray &data)
     ::unlink(encoded(*aside).constData());
     if (result == EEXIST)
         return taken;
-    return Failure{QStringLiteral("Could not save \"%1\": %2").arg(MessageText::quoted(path), errnoText(result))};
+    return Failure{QCoreApplication::translate("SafeFileName", "Could not save \"%1\": %2").arg(MessageText::quoted(path), errnoText(result))};
 }
 
 Result<void> renameNoReplace(const QString &from, const QString &to)
@@ -434,7 +436,7 @@ Result<void> renameNoReplace(const QString &from, const QString &to)
         return {};
     if (result == EEXIST)
         return Failure{QStringLiteral("\"%1\" already exists.").arg(MessageText::quoted(to))};
-    return Failure{QStringLiteral("Could not move \"%1\" to \"%2\": %3")
+    return Failure{QCoreApplication::translate("SafeFileName", "Could not move \"%1\" to \"%2\": %3")
                        .arg(MessageText::quoted(from), MessageText::quoted(to), errnoText(result))};
 }
 

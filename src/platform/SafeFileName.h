@@ -30,8 +30,8 @@ QString asTyped(const QString &title, const QString &extension);
 std::optional<QString> component(const QString &name);
 
 // A path inside a folder as the application keeps one ("Unit 2/Quiz.lumoret"; a bare name is in the folder
-// itself): its "/"-separated parts, or why it is none: empty, absolute, a backslash or control character, an
-// empty, "." or ".." part. Checks the text alone; resolveInside checks where it leads.
+// itself): its "/"-separated parts, or a sentence saying why it is none: empty, absolute, a backslash or
+// control character, an empty, "." or ".." part. Checks the text alone; resolveInside checks where it leads.
 Result<QStringList> relativePath(const QString &relative);
 
 // Joins folder and a relative name ("/" or "\" between components) and checks that the result stays

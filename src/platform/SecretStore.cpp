@@ -5,6 +5,7 @@
 #include "SecretStore.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QMutex>
 #include <QMutexLocker>
 
@@ -60,7 +61,7 @@ struct Secret
 
 Failure unreachable()
 {
-    return Failure{QStringLiteral("No keyring is available on this computer."), SecretStore::Code::Unreachable};
+    return Failure{QCoreApplication::translate("SecretStore", "No keyring is available on this computer."), SecretStore::Code::Unreachable};
 }
 
 // Items are matched on service and account alone, so ones stored by other tools under the same pair count.
@@ -147,7 +148,7 @@ Result<AnswerPtr> runBounded(const Secret &secret, Start start, int timeoutMs)
     secret.objectUnref(cancellable);
     g_main_context_pop_thread_default(context);
     if (!inTime)
-        return Failure{QStringLiteral("The keyring did not answer in time."), SecretStore::Code::TimedOut};
+        return Failure{QCoreApplication::translate("SecretStore", "The keyring did not answer in time."), SecretStore::Code::TimedOut};
     return answer;
 }
 
@@ -158,7 +159,7 @@ Failure failureOf(const Secret &secret, GError *error)
     const bool refused = error->domain == secret.errorQuark();
     g_error_free(error);
     if (refused)
-        return Failure{QStringLiteral("The keyring refused the request."), SecretStore::Code::Refused};
+        return Failure{QCoreApplication::translate("SecretStore", "The keyring refused the request."), SecretStore::Code::Refused};
     return unreachable();
 }
 
@@ -211,7 +212,7 @@ Result<void> save(const QString &service, const QString &account, const QString 
         return answer.failure();
     GError *error = nullptr;
     if (!library->storeFinish((*answer)->result, &error))
-        return error ? failureOf(*library, error) : Failure{QStringLiteral("The keyring refused the request."), Code::Refused};
+        return error ? failureOf(*library, error) : Failure{QCoreApplication::translate("SecretStore", "The keyring refused the request."), Code::Refused};
     return {};
 }
 
@@ -252,7 +253,7 @@ Result<void> remove(const QString &service, const QString &account, int timeoutM
     const bool kept = items != nullptr;
     g_list_free_full(items, secret->objectUnref);
     if (kept)
-        return Failure{QStringLiteral("The keyring is locked."), Code::Refused};
+        return Failure{QCoreApplication::translate("SecretStore", "The keyring is locked."), Code::Refused};
     return {};
 }
 

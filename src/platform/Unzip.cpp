@@ -3,6 +3,7 @@
 #include "FilePaths.h"
 #include "MessageText.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -66,29 +67,29 @@ struct ZipFileCloser
 using ZipPtr = std::unique_ptr<zip_t, ZipCloser>;
 using ZipFilePtr = std::unique_ptr<zip_file_t, ZipFileCloser>;
 
-QString cannotOpen() { return QStringLiteral("The archive could not be opened."); }
+QString cannotOpen() { return QCoreApplication::translate("Unzip", "The archive could not be opened."); }
 QString damagedArchive(const QString &reason)
 {
-    return QStringLiteral("This archive is damaged or in an unknown format (%1).").arg(reason);
+    return QCoreApplication::translate("Unzip", "This archive is damaged or in an unknown format (%1).").arg(reason);
 }
 QString unsafePath(const QString &name)
 {
-    return QStringLiteral("The archive contains an unsafe path: %1")
+    return QCoreApplication::translate("Unzip", "The archive contains an unsafe path: %1")
         .arg(MessageText::quoted(name));
 }
 QString damaged(const QString &name)
 {
-    return QStringLiteral("A file inside the archive is damaged: %1")
+    return QCoreApplication::translate("Unzip", "A file inside the archive is damaged: %1")
         .arg(MessageText::quoted(name));
 }
 QString tooLarge(qint64 maxTotalBytes)
 {
-    return QStringLiteral("The archive is too large to unpack (more than %1).")
+    return QCoreApplication::translate("Unzip", "The archive is too large to unpack (more than %1).")
         .arg(QLocale::c().formattedDataSize(maxTotalBytes, 0, QLocale::DataSizeTraditionalFormat));
 }
 QString writeFailed(const QString &name, int err)
 {
-    return QStringLiteral("A file could not be written while unpacking: %1 (%2)")
+    return QCoreApplication::translate("Unzip", "A file could not be written while unpacking: %1 (%2)")
         .arg(MessageText::quoted(name), QString::fromLocal8Bit(std::strerror(err)));
 }
 
@@ -168,10 +169,10 @@ QString openEntryError(zip_t *za, const QString &name)
     case ZIP_ER_NOPASSWD:
     case ZIP_ER_WRONGPASSWD:
     case ZIP_ER_ENCRNOTSUPP:
-        return QStringLiteral("A file inside the archive is encrypted, which is not supported: %1")
+        return QCoreApplication::translate("Unzip", "A file inside the archive is encrypted, which is not supported: %1")
             .arg(MessageText::quoted(name));
     case ZIP_ER_COMPNOTSUPP:
-        return QStringLiteral("A file inside the archive uses a compression method that is not supported: %1")
+        return QCoreApplication::translate("Unzip", "A file inside the archive uses a compression method that is not supported: %1")
             .arg(MessageText::quoted(name));
     default:
         return damaged(name);
@@ -206,12 +207,12 @@ QString extractEntries(zip_t *za, int rootFd, qint64 maxTotalBytes, QStringList 
         if (opsys == ZIP_OPSYS_UNIX) {
             const mode_t type = (attributes >> 16) & S_IFMT;
             if (type == S_IFLNK)
-                return QStringLiteral("The archive contains a link, which is not allowed: %1")
+                return QCoreApplication::translate("Unzip", "The archive contains a link, which is not allowed: %1")
                     .arg(MessageText::quoted(name));
             if (type == S_IFDIR)
                 isFolder = true;
             else if (type != 0 && type != S_IFREG)
-                return QStringLiteral("The archive contains a special file, which is not allowed: %1")
+                return QCoreApplication::translate("Unzip", "The archive contains a special file, which is not allowed: %1")
                     .arg(MessageText::quoted(name));
         }
 
@@ -220,7 +221,7 @@ QString extractEntries(zip_t *za, int rootFd, qint64 maxTotalBytes, QStringList 
             int err = 0;
             if (!openFolderChain(rootFd, *parts, parts->size(), &why, &err).valid())
                 return why == WalkError::NotAFolder
-                    ? QStringLiteral("The archive contains a file and a folder with the same name: %1")
+                    ? QCoreApplication::translate("Unzip", "The archive contains a file and a folder with the same name: %1")
                         .arg(MessageText::quoted(name))
                     : writeFailed(name, err);
             continue;
@@ -242,7 +243,7 @@ QString extractEntries(zip_t *za, int rootFd, qint64 maxTotalBytes, QStringList 
         Fd folder = openFolderChain(rootFd, *parts, parts->size() - 1, &why, &err);
         if (!folder.valid())
             return why == WalkError::NotAFolder
-                ? QStringLiteral("The archive contains a file and a folder with the same name: %1")
+                ? QCoreApplication::translate("Unzip", "The archive contains a file and a folder with the same name: %1")
                     .arg(MessageText::quoted(name))
                 : writeFailed(name, err);
 
@@ -255,7 +256,7 @@ QString extractEntries(zip_t *za, int rootFd, qint64 maxTotalBytes, QStringList 
                         0600));
         if (!out.valid()) {
             if (errno == EEXIST)
-                return QStringLiteral("The archive contains the same name twice: %1").arg(MessageText::quoted(name));
+                return QCoreApplication::translate("Unzip", "The archive contains the same name twice: %1").arg(MessageText::quoted(name));
             return writeFailed(name, errno);
         }
 
@@ -326,8 +327,8 @@ Result<QStringList> extract(const QString &archivePath, const QString &destinati
     if (destination.isEmpty() || ::mkdir(dest.constData(), 0700) != 0) {
         const int err = destination.isEmpty() ? ENOENT : errno;
         return Failure{err == EEXIST
-            ? QStringLiteral("The folder to unpack into already exists.")
-            : QStringLiteral("The folder to unpack into could not be created (%1).")
+            ? QCoreApplication::translate("Unzip", "The folder to unpack into already exists.")
+            : QCoreApplication::translate("Unzip", "The folder to unpack into could not be created (%1).")
                   .arg(QString::fromLocal8Bit(std::strerror(err)))};
     }
 

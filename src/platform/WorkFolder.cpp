@@ -2,6 +2,7 @@
 
 #include "FilePaths.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -39,11 +40,11 @@ Result<QString> prepareRoot()
 {
     const QString root = rootLocation();
     if (root.isEmpty())
-        return Failure{QStringLiteral("There is no folder for work files.")};
+        return Failure{QCoreApplication::translate("WorkFolder", "There is no folder for work files.")};
     QDir().mkpath(QFileInfo(root).path());
     const QByteArray native = QFile::encodeName(root);
     if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST)
-        return Failure{QStringLiteral("The folder for work files could not be created (%1).")
+        return Failure{QCoreApplication::translate("WorkFolder", "The folder for work files could not be created (%1).")
                            .arg(QString::fromLocal8Bit(std::strerror(errno)))};
     const int fd = ::open(native.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     struct stat st;
@@ -53,7 +54,7 @@ Result<QString> prepareRoot()
     if (fd >= 0)
         ::close(fd);
     if (!ok)
-        return Failure{QStringLiteral("The folder for work files is not a private folder of this user: %1").arg(root)};
+        return Failure{QCoreApplication::translate("WorkFolder", "The folder for work files is not a private folder of this user: %1").arg(root)};
     return root;
 }
 
@@ -119,10 +120,10 @@ Result<QString> WorkFolder::create(const QString &prefix)
         if (::mkdir(QFile::encodeName(path).constData(), 0700) == 0)
             return path;
         if (errno != EEXIST)
-            return Failure{QStringLiteral("A work folder could not be created (%1).")
+            return Failure{QCoreApplication::translate("WorkFolder", "A work folder could not be created (%1).")
                                .arg(QString::fromLocal8Bit(std::strerror(errno)))};
     }
-    return Failure{QStringLiteral("A work folder could not be created (no free name).")};
+    return Failure{QCoreApplication::translate("WorkFolder", "A work folder could not be created (no free name).")};
 }
 
 Result<WorkFolder> WorkFolder::make(const QString &prefix)

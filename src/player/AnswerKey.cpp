@@ -87,7 +87,7 @@ bool AnswerKey::exportAnswerKey()
     if (m_workFolder.isEmpty()) {
         const Result<QString> created = WorkFolder::create(QStringLiteral("AnswerKey-"));
         if (!created) {
-            setExport(QString(), tr("Could not export the answer key: %1").arg(created.error()));
+            setExport(QString(), created.error());
             return false;
         }
         m_workFolder = *created;
@@ -95,7 +95,7 @@ bool AnswerKey::exportAnswerKey()
     const QString name = SafeFileName::fromTitle(m_title) + QStringLiteral(" Answer Key.txt");
     const QString path = QDir(m_workFolder).filePath(name);
     if (const Result<QString> cleared = FilePaths::clearForWrite(path); !cleared) {
-        setExport(QString(), tr("Could not export the answer key: %1").arg(MessageText::oneLine(cleared.error(), 150)));
+        setExport(QString(), cleared.error());
         return false;
     }
     QSaveFile file(path);

@@ -43,26 +43,26 @@ QString minuteCount(qint64 n)
 QString timeUpNote(qint64 unanswered)
 {
     if (unanswered <= 0)
-        return QStringLiteral("Time ran out.");
-    return MessageText::counted(unanswered, QStringLiteral("Time ran out with 1 question unanswered."),
-                                QStringLiteral("Time ran out with %1 questions unanswered."));
+        return QCoreApplication::translate("PlayerTexts", "Time ran out.");
+    return MessageText::counted(unanswered, QCoreApplication::translate("PlayerTexts", "Time ran out with 1 question unanswered."),
+                                QCoreApplication::translate("PlayerTexts", "Time ran out with %1 questions unanswered."));
 }
 
 QString gradingUnavailableNote()
 {
-    return QStringLiteral("On-device AI is not available, so this question can't be graded and will be skipped.");
+    return QCoreApplication::translate("PlayerTexts", "On-device AI is not available, so this question can't be graded and will be skipped.");
 }
 
 QString recapScore(int correct, int total)
 {
     if (total <= 0)
-        return QStringLiteral("Not scored");
+        return QCoreApplication::translate("PlayerTexts", "Not scored");
     return QStringLiteral("%1 / %2 correct").arg(correct).arg(total);
 }
 
 QString recapUngradedNote()
 {
-    return QStringLiteral("Nothing in this group was graded, so it has no score.");
+    return QCoreApplication::translate("PlayerTexts", "Nothing in this group was graded, so it has no score.");
 }
 
 QString blankMarker()

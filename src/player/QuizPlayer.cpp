@@ -155,7 +155,7 @@ void QuizPlayer::refreshQuestion()
         shown.prompt = q.prompts.value(0);
         shown.blankStart = q.start ? q.start->value(0) : QString();
         shown.blankEnd = q.end ? q.end->value(0) : QString();
-        shown.placeholder = kind == QuestionKind::Blank ? QStringLiteral("Fill in the blank") : QStringLiteral("Answer");
+        shown.placeholder = kind == QuestionKind::Blank ? tr("Fill in the blank") : QStringLiteral("Answer");
         shown.imageUrl = m_vm->currentQuestionImageUrl();
         shown.hasMedia = q.media.has_value();
         if (q.media) {
@@ -190,7 +190,7 @@ bool QuizPlayer::canSubmit() const
 
 QString QuizPlayer::submitTitle() const
 {
-    return gradingError().isEmpty() ? m_looks->submitTitle() : QStringLiteral("Grade Again");
+    return gradingError().isEmpty() ? m_looks->submitTitle() : tr("Grade Again");
 }
 
 void QuizPlayer::skipQuestion()

@@ -91,8 +91,8 @@ int QuizResultsSummary::missedCount() const
 QString QuizResultsSummary::title() const
 {
     if (m_looks.simpleMode())
-        return QStringLiteral("Great Job! 🎉");
-    return m_run && m_run->quizFinished() ? QStringLiteral("Your Results") : QStringLiteral("Done!");
+        return tr("Great Job! 🎉");
+    return m_run && m_run->quizFinished() ? tr("Your Results") : QStringLiteral("Done!");
 }
 
 QString QuizResultsSummary::timeUpText() const

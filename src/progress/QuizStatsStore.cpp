@@ -6,6 +6,7 @@
 #include "MessageText.h"
 #include "Preferences.h"
 
+#include <QCoreApplication>
 #include <QMutex>
 #include <QScopedValueRollback>
 #include <QThreadPool>
@@ -743,7 +744,7 @@ Result<QByteArray> QuizStatsStore::encodeStats(const QMap<QString, QuizStatEntry
                                           "can't be written as JSON.")
                                .arg(MessageText::quoted(it.key()))};
     }
-    return Failure{QStringLiteral("The statistics can't be saved: they can't be written as JSON.")};
+    return Failure{QCoreApplication::translate("QuizStatsStore", "The statistics can't be saved: they can't be written as JSON.")};
 }
 
 Result<QByteArray> QuizStatsStore::encodeAttemptLog(const QList<QuizAttemptRecord> &log)

@@ -4,6 +4,7 @@
 #include "Percentage.h"
 #include "QuizDocument.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QHash>
 
@@ -52,18 +53,18 @@ QString displayName(const QString &deck)
 QString typeLabel(const QStringList &type)
 {
     switch (screenKind(type)) {
-    case QuestionKind::Explain: return QStringLiteral("Explanation Question");
-    case QuestionKind::Typed: return QStringLiteral("Typed Question");
-    case QuestionKind::Blank: return QStringLiteral("Fill in the Blank");
-    case QuestionKind::Code: return QStringLiteral("HTML Code");
+    case QuestionKind::Explain: return QCoreApplication::translate("StatsSummary", "Explanation Question");
+    case QuestionKind::Typed: return QCoreApplication::translate("StatsSummary", "Typed Question");
+    case QuestionKind::Blank: return QCoreApplication::translate("StatsSummary", "Fill in the Blank");
+    case QuestionKind::Code: return QCoreApplication::translate("StatsSummary", "HTML Code");
     case QuestionKind::Choice: break;
     }
-    return QStringLiteral("Multiple Choice");
+    return QCoreApplication::translate("StatsSummary", "Multiple Choice");
 }
 
 QString detailText(qint64 correct, qint64 attempts)
 {
-    return QStringLiteral("%1% \u00B7 ").arg(Percentage::of(correct, attempts))
+    return QCoreApplication::translate("StatsSummary", "%1% \u00B7 ").arg(Percentage::of(correct, attempts))
            + MessageText::counted(attempts, QStringLiteral("1 try"), QStringLiteral("%1 tries"));
 }
 

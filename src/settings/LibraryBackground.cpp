@@ -96,7 +96,7 @@ Result<void> writePhoto(QImageReader &reader, const QString &target)
     }
 
     if (const Result<QString> cleared = FilePaths::clearForWrite(target); !cleared)
-        return Failure{tr("The background photo could not be saved: %1").arg(cleared.error())};
+        return cleared.failure();
     QSaveFile file(target);
     if (!file.open(QIODevice::WriteOnly))
         return Failure{tr("The background photo could not be saved: %1").arg(MessageText::oneLine(file.errorString()))};

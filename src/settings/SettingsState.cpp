@@ -30,8 +30,7 @@ SettingsState::SettingsState(QObject *parent) : QObject(parent), m_prefs(Prefere
 
 QString SettingsState::saveFailure() const
 {
-    const QString error = m_prefs.lastSaveError();
-    return error.isEmpty() ? QString() : QStringLiteral("Couldn't save the settings: ") + error + u'.';
+    return m_prefs.lastSaveError();
 }
 
 bool SettingsState::useListLayout() const { return m_prefs.flag(key(SettingsKeys::UseListLayout)); }

@@ -265,7 +265,7 @@ void ClassKitManager::publish(const QStringList &filePaths)
                     lines.append(QStringLiteral("ClassKit: context ready -> ") + context->title
                                  + QStringLiteral(" | assignable: ") + flag(context->assignable));
                 else
-                    lines.append(QStringLiteral("ClassKit: FAILED for %1 %2 | %3").arg(name, goalText, context.error()));
+                    lines.append(QStringLiteral("ClassKit: FAILED for %1 %2 | %3").arg(name, goalText, context.error())); // a log line
             }
         }
         // One write for the whole publish: a line at a time costs a system call each.
@@ -292,7 +292,7 @@ void ClassKitManager::saveAfterPublish(const QString &first)
                                      .arg(back ? back->title : QStringLiteral("none"),
                                           back ? flag(back->assignable) : QStringLiteral("none"),
                                           parent ? parent->title : QStringLiteral("none"),
-                                          back ? QStringLiteral("none") : back.error())});
+                                          back ? QStringLiteral("none") : back.error())}); // log lines
     });
 }
 

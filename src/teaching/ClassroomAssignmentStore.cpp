@@ -253,7 +253,7 @@ Result<void> ClassroomAssignmentStore::save()
     if (!m_loaded || !m_dirty)
         return {};
     if (m_saveBlocked)
-        return Failure{QStringLiteral("The classroom assignments were not saved: their file could not be read or moved aside.")};
+        return Failure{QCoreApplication::translate("ClassroomAssignmentStore", "The classroom assignments were not saved: their file could not be read or moved aside.")};
     // Sorted by path, so the same contexts always give the same file.
     QList<const ClassKitContext *> sorted;
     sorted.reserve(m_contexts.size());
@@ -290,7 +290,7 @@ Result<void> ClassroomAssignmentStore::save()
                                                        {QStringLiteral("activities"), activities}})
                                  .toJson(QJsonDocument::Compact);
     if (!QDir().mkpath(QFileInfo(m_filePath).absolutePath()))
-        return Failure{QStringLiteral("Could not create the folder of %1").arg(m_filePath)};
+        return Failure{QCoreApplication::translate("ClassroomAssignmentStore", "Could not create the folder of %1").arg(m_filePath)};
     if (const Result<QString> cleared = FilePaths::clearForWrite(m_filePath); !cleared)
         return cleared.failure();
     QSaveFile file(m_filePath);

@@ -531,16 +531,18 @@ void ClassroomHost::finish(bool endedByTeacher)
 void ClassroomHost::sealHandOut(const ClassroomMessages::Finished &message)
 {
     if (!m_handOutFolder)
-        return handOut(message, Failure{MessageText::oneLine(m_handOutFolder.error(), 120)});
+        return handOut(message, m_handOutFolder.failure());
     const QString path = m_handOutFolder->filePath(QStringLiteral("quiz.sealed"));
     if (const Result<QString> cleared = FilePaths::clearForWrite(path); !cleared)
-        return handOut(message, Failure{MessageText::oneLine(cleared.error(), 120)});
+        return handOut(message, cleared.failure());
     QPointer<ClassroomHost> self(this);
     QThreadPool::globalInstance()->start([self, raw = m_quiz.raw, path, message] {
         QBuffer source;
         source.setData(raw);
         source.open(QIODevice::ReadOnly);
-        Result<PeerSealedFile> sealed = PeerSealedFile::seal(source, path);
+        Result<PeerSealedFile> sealed = PeerSealedFile::seal(source, path, [](const QString &why) {
+            return tr("The quiz couldn’t be handed out to the students: %1.").arg(MessageText::oneLine(why, 120));
+        });
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
             [self, sealed = std::move(sealed), message] {
@@ -555,8 +557,7 @@ void ClassroomHost::handOut(ClassroomMessages::Finished message, const Result<Pe
 {
     message.quizFileFollows = bool(sealed);
     if (!sealed) {
-        m_handOutError
-            = tr("The quiz couldn’t be handed out to the students: %1").arg(MessageText::oneLine(sealed.error(), 120));
+        m_handOutError = sealed.error();
         emit handOutErrorChanged();
     }
     broadcast(message);
@@ -626,7 +627,7 @@ Result<QString> ClassroomHost::writeResults() const
     const QByteArray bytes = resultsCsv(rankedPlayers()).toUtf8();
     QSaveFile file(folder + QLatin1Char('/') + name);
     if (const Result<QString> cleared = FilePaths::clearForWrite(file.fileName()); !cleared)
-        return Failure{tr("The results couldn’t be written: %1").arg(cleared.error())};
+        return cleared.failure();
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !WriteError::commitWhole(file))
         return Failure{tr("The results couldn’t be written: %1")
                            .arg(MessageText::oneLine(WriteError::describe(file.fileName(), bytes.size(), file.errorString()), 120))};

@@ -118,7 +118,7 @@ ClassroomQuestionPublic readQuestion(Json::Reader &reader)
 
 Failure decodeFailure(const QString &detail)
 {
-    return Failure{QStringLiteral("The classroom message could not be read: %1").arg(detail)};
+    return Failure{QCoreApplication::translate("ClassroomProtocol", "The classroom message could not be read: %1.").arg(detail)};
 }
 
 } // namespace
@@ -156,9 +156,9 @@ Result<QByteArray> encode(const ClassroomAnswer &answer)
 
 Result<ClassroomMessage> decodeMessage(const QByteArray &packet)
 {
-    auto parsed = Json::parseObject(packet);
+    auto parsed = Json::parseObject(packet, {}, [](const QString &why) { return decodeFailure(why).message; });
     if (!parsed)
-        return decodeFailure(parsed.error());
+        return parsed.failure();
     const QJsonObject outer = *parsed;
     static const QStringList cases{KeyLobby, KeyQuestion, KeyReveal, KeyResult, KeyLeaderboard, KeyFinished};
     QString which;
@@ -170,7 +170,7 @@ Result<ClassroomMessage> decodeMessage(const QByteArray &packet)
         }
     }
     if (count != 1)
-        return decodeFailure(QStringLiteral("Invalid number of keys found, expected one."));
+        return decodeFailure(QCoreApplication::translate("ClassroomProtocol", "Invalid number of keys found, expected one."));
 
     Json::Reader top(outer);
     Json::Reader body = top.child(which, top.requiredObject(which));
@@ -216,9 +216,9 @@ Result<ClassroomMessage> decodeMessage(const QByteArray &packet)
 
 Result<ClassroomAnswer> decodeAnswer(const QByteArray &packet)
 {
-    auto parsed = Json::parseObject(packet);
+    auto parsed = Json::parseObject(packet, {}, [](const QString &why) { return decodeFailure(why).message; });
     if (!parsed)
-        return decodeFailure(parsed.error());
+        return parsed.failure();
     Json::Reader reader(*parsed);
     ClassroomAnswer answer{reader.requiredInt(QStringLiteral("index")), reader.requiredString(QStringLiteral("text"))};
     if (!reader.ok())
@@ -266,7 +266,7 @@ Result<LoadedQuiz> LoadedQuiz::load(const QString &fileOrUrl)
     if (bytes.is(FilePaths::ReadCode::OverCap))
         return QuizError::tooLarge();
     if (!bytes)
-        return Failure{QStringLiteral("The file “%1” couldn’t be opened.").arg(QFileInfo(path).fileName())};
+        return Failure{QCoreApplication::translate("LoadedQuiz", "The file “%1” couldn’t be opened.").arg(QFileInfo(path).fileName())};
     LoadedQuiz quiz;
     quiz.raw = std::move(*bytes);
     auto data = QuizDocument::decode(quiz.raw);

@@ -122,7 +122,7 @@ void ClassroomSharedQuiz::refuseUnreadable()
         return;
     if (const Result<void> quiz = QuizDocument::check(*m_file); !quiz) {
         m_file.reset();
-        m_errorText = MessageText::oneLine(QString(tr("Couldn't receive the quiz: ") + quiz.error()));
+        m_errorText = quiz.error();
     }
 }
 
@@ -134,7 +134,7 @@ void ClassroomSharedQuiz::receive(const QString &localPath, const QString &error
     if (error == PeerSession::stalledResource()) {
         m_errorText = tr("The quiz stopped arriving from %1.").arg(MessageText::oneLine(host, 60));
     } else if (!error.isEmpty()) {
-        m_errorText = MessageText::oneLine(QString(tr("Couldn't receive the quiz: ") + error));
+        m_errorText = MessageText::oneLine(error); // the transport's own sentence
     } else {
         // Checked where it is, read in pieces, and kept there: a hand-out of any size costs the student one
         // pass, and one of zeros ends at its first block.
@@ -142,7 +142,7 @@ void ClassroomSharedQuiz::receive(const QString &localPath, const QString &error
         const Result<void> opened = FilePaths::openRegular(*held, QuizFileLoader::MaxQuizJsonBytes);
         const Result<void> checked = opened ? QuizFileLoader::checkQuizJson(*held) : opened;
         if (!checked)
-            m_errorText = MessageText::oneLine(QString(tr("Couldn't receive the quiz: ") + checked.error()));
+            m_errorText = checked.error();
         else
             m_received = std::move(held);
     }
@@ -178,9 +178,9 @@ void ClassroomSharedQuiz::save()
     emit changed();
 }
 
-void ClassroomSharedQuiz::fail(const QString &reason)
+void ClassroomSharedQuiz::fail(const QString &sentence)
 {
-    m_errorText = MessageText::oneLine(QString(tr("Couldn't save the quiz.") + u' ' + reason));
+    m_errorText = sentence;
     emit changed();
 }
 

@@ -189,7 +189,7 @@ void QuizShareService::start()
         // The send sheet closed when the name was picked: the sender reads the code to compare here, until the
         // receiver answers.
         if (m_pendingPeer && *m_pendingPeer == peer && !m_transfer)
-            setStatus(QStringLiteral("Waiting for ") + peer.displayName() + QStringLiteral(" to accept\u2026 ")
+            setStatus(tr("Waiting for ") + peer.displayName() + QStringLiteral(" to accept\u2026 ")
                 + peer.displayName() + QStringLiteral("\u2019s screen shows the code ") + code + u'.');
     });
     // A device that cannot prove the key it advertised is not sent to; the sender learns why at once.
@@ -207,7 +207,7 @@ void QuizShareService::start()
     connect(advertiser, &PeerAdvertiser::invitationWithdrawn, this, &QuizShareService::invitationWithdrawn);
     connect(advertiser, &PeerAdvertiser::startFailed, this, [this](const QString &error) {
         Diagnostics::print(Diagnostics::share(), QStringLiteral("Lumoret share advertise failed: ") + error);
-        setStatus(QStringLiteral("Nearby devices can't see this one: ") + error);
+        setStatus(tr("Nearby devices can't see this one: ") + error);
     });
     advertiser->start();
     m_myPeer = me;
@@ -271,7 +271,7 @@ void QuizShareService::startBrowsing()
     connect(browser, &PeerBrowser::peerFound, this, [this](const PeerId &peer) { m_nearbyPeers.add(peer); });
     connect(browser, &PeerBrowser::peerLost, this, [this](const PeerId &peer) { m_nearbyPeers.remove(peer); });
     connect(browser, &PeerBrowser::startFailed, this, [this](const QString &) {
-        setStatus(QStringLiteral("Couldn't search for devices. Check Local Network permission."));
+        setStatus(tr("Couldn't search for devices. Check Local Network permission."));
     });
     m_browser = browser;
     browser->start();
@@ -318,8 +318,8 @@ void QuizShareService::send(const QString &filePath, const PeerId &peer)
         m_session->disconnectPeers();
     m_browser->invitePeer(peer, m_session, context,
                           std::chrono::milliseconds(InvitationTimeoutMs));
-    setStatus(QStringLiteral("Waiting for ") + peer.displayName() + QStringLiteral(" to accept\u2026"));
-    setSendingActivity(QStringLiteral("Waiting for ") + peer.displayName() + QStringLiteral("\u2026"), std::nullopt);
+    setStatus(tr("Waiting for ") + peer.displayName() + QStringLiteral(" to accept\u2026"));
+    setSendingActivity(tr("Waiting for ") + peer.displayName() + QStringLiteral("\u2026"), std::nullopt);
     // An earlier give-up timer still fires, and acts only if the pending peer is still its own.
     auto *timer = new QTimer(this);
     timer->setSingleShot(true);
@@ -345,7 +345,7 @@ void QuizShareService::sendPendingFile(const PeerId &peer, PeerSession::State st
         return;
     if (m_timeoutWork)
         m_timeoutWork->stop();
-    setStatus(QStringLiteral("Sending to ") + peer.displayName() + QStringLiteral("\u2026"));
+    setStatus(tr("Sending to ") + peer.displayName() + QStringLiteral("\u2026"));
     const Result<PeerTransfer *> transfer =
         m_session->sendResource(*m_pendingFile, QFileInfo(*m_pendingFile).fileName(), peer);
     if (!transfer) {
@@ -355,10 +355,10 @@ void QuizShareService::sendPendingFile(const PeerId &peer, PeerSession::State st
     QPointer<PeerTransfer> watched = *transfer;
     connect(*transfer, &PeerTransfer::finished, this,
             [this, peer](const QString &error) { sendCompleted(error, peer); });
-    setSendingActivity(QStringLiteral("Sending to ") + peer.displayName() + QStringLiteral("\u2026"), 0.0);
+    setSendingActivity(tr("Sending to ") + peer.displayName() + QStringLiteral("\u2026"), 0.0);
     connect(*transfer, &PeerTransfer::progressChanged, this, [this, watched, peer](double fraction) {
         if (m_transfer == watched)
-            setSendingActivity(QStringLiteral("Sending to ") + peer.displayName() + QStringLiteral("\u2026"),
+            setSendingActivity(tr("Sending to ") + peer.displayName() + QStringLiteral("\u2026"),
                                fraction);
     });
     m_transfer = watched;
@@ -367,9 +367,9 @@ void QuizShareService::sendPendingFile(const PeerId &peer, PeerSession::State st
 void QuizShareService::sendCompleted(const QString &error, const PeerId &peer)
 {
     if (!error.isEmpty())
-        setStatus(QStringLiteral("Send failed: ") + error);
+        setStatus(tr("Send failed: ") + error);
     else
-        setStatus(QStringLiteral("Sent to ") + peer.displayName() + QStringLiteral("."));
+        setStatus(tr("Sent to ") + peer.displayName() + QStringLiteral("."));
     finishSend();
 }
 
@@ -505,7 +505,7 @@ void QuizShareService::saveReceivedFile(const QString &resourceName, const PeerI
         return;
     // One acceptance admits one file.
     m_acceptedPeer.reset();
-    const QString notSaved = QStringLiteral("Couldn't save the received quiz.");
+    const QString notSaved = tr("Couldn't save the received quiz.");
     const auto discard = [&] {
         if (!localPath.isEmpty())
             QFile::remove(localPath);
@@ -531,7 +531,7 @@ void QuizShareService::saveReceivedFile(const QString &resourceName, const PeerI
         const Result<WorkFolder> check = WorkFolder::make();
         if (!check) {
             QFile::remove(localPath);
-            setStatus(MessageText::oneLine(QString(notSaved + u' ' + check.error())));
+            setStatus(check.error());
             return;
         }
         const QString named = check->filePath(*name);
@@ -542,7 +542,7 @@ void QuizShareService::saveReceivedFile(const QString &resourceName, const PeerI
         const auto opened = QuizFileLoader::load(named);
         if (!opened) {
             QFile::remove(localPath);
-            setStatus(MessageText::oneLine(QString(notSaved + u' ' + opened.error())));
+            setStatus(opened.error());
             return;
         }
         WorkFolder::removeFolder(opened->workFolder);
@@ -553,12 +553,11 @@ void QuizShareService::saveReceivedFile(const QString &resourceName, const PeerI
     const QString folder = m_destinationFolder.isEmpty() ? LibraryRoot::root() : m_destinationFolder;
     const auto saved = moveIntoLibrary(localPath, folder, *name);
     if (!saved) {
-        // The move's own reason follows, so a full or unwritable library says so.
-        setStatus(MessageText::oneLine(QString(notSaved + u' ' + saved.error())));
+        // The move's own sentence, so a full or unwritable library says so.
+        setStatus(saved.error());
         return;
     }
-    setStatus(QStringLiteral("Received ") + QFileInfo(*saved).completeBaseName() + QStringLiteral(" from ")
-              + peer.displayName() + QStringLiteral("."));
+    setStatus(tr("Received %1 from %2.").arg(QFileInfo(*saved).completeBaseName(), peer.displayName()));
     postFilesChanged();
 }
 

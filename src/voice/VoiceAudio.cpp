@@ -2,6 +2,7 @@
 
 #include "FilePaths.h"
 
+#include <QCoreApplication>
 #include <QMutex>
 #include <QtEndian>
 
@@ -94,9 +95,9 @@ Result<QVector<qint16>> readWav(const QString &path)
     constexpr qint64 MaxRecordingBytes = 256 * 1024 * 1024;
     const Result<QByteArray> read = FilePaths::readRegular(path, MaxRecordingBytes);
     if (!read)
-        return Failure{QStringLiteral("The recording could not be opened: %1").arg(read.error())};
+        return read.failure();
     const QByteArray &bytes = *read;
-    const Failure notWav{QStringLiteral("The recording is not a WAV file this program can read.")};
+    const Failure notWav{QCoreApplication::translate("VoiceAudio", "The recording is not a WAV file this program can read.")};
     if (bytes.size() < 12 || !bytes.startsWith("RIFF") || bytes.mid(8, 4) != "WAVE")
         return notWav;
     int format = 0, channels = 0, rate = 0, bits = 0;

@@ -126,7 +126,7 @@ QString VoiceQuiz::progressText() const
 {
     const int count = m_vm ? m_vm->session().questionCount() : 0;
     const int shown = m_vm ? std::min(m_vm->session().currentIndex() + 1, count) : 0;
-    return QStringLiteral("Question %1 of %2").arg(shown).arg(count);
+    return tr("Question %1 of %2").arg(shown).arg(count);
 }
 
 double VoiceQuiz::progressFraction() const
@@ -160,7 +160,7 @@ QString VoiceQuiz::submitLabel() const
 {
     if (m_isGrading)
         return QStringLiteral("Grading...");
-    return m_gradingError.isEmpty() ? QStringLiteral("Submit Answer") : QStringLiteral("Grade Again");
+    return m_gradingError.isEmpty() ? tr("Submit Answer") : tr("Grade Again");
 }
 
 qint64 VoiceQuiz::pointsFor(qsizetype correct, qsizetype total)

@@ -85,7 +85,7 @@ int VoiceQuizCompletion::percentage() const
 
 QString VoiceQuizCompletion::correctLine() const
 {
-    return QStringLiteral("%1 of %2 correct").arg(correctCount()).arg(resultCount());
+    return tr("%1 of %2 correct").arg(correctCount()).arg(resultCount());
 }
 
 #include "moc_VoiceQuizCompletion.cpp"

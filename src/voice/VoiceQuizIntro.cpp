@@ -18,7 +18,7 @@ QString VoiceQuizIntro::permissionText() const
     if (!m_speech.authorizationDenied())
         return {};
     return m_speech.errorMessage().isEmpty()
-               ? QStringLiteral("Microphone and speech recognition permission is required.")
+               ? tr("Microphone and speech recognition permission is required.")
                : m_speech.errorMessage();
 }
 

@@ -10,7 +10,7 @@ VoiceQuizSpeaker::VoiceQuizSpeaker(QObject *parent) : QObject(parent) {}
 
 QString VoiceQuizSpeaker::unavailableMessage(const QString &reason)
 {
-    QString sentence = QStringLiteral("Questions can't be read aloud: %1").arg(reason.trimmed());
+    QString sentence = tr("Questions can't be read aloud: %1").arg(reason.trimmed());
     if (!sentence.endsWith(u'.') && !sentence.endsWith(u'!') && !sentence.endsWith(u'?'))
         sentence += u'.';
     return sentence;

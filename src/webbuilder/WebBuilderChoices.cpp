@@ -40,9 +40,9 @@ WebBuilderChoices::WebBuilderChoices(const WebBuilderOptions &opts, QObject *par
     m_playOptions->setChoices({
         {QStringLiteral("Shuffle"), QStringLiteral("shuffleQuestions"), QStringLiteral("shuffle"), {}, {}, {}},
         {QStringLiteral("Explanations"), QStringLiteral("showExplanations"), QStringLiteral("text.bubble"), {}, {}, {}},
-        {QStringLiteral("Progress bar"), QStringLiteral("showProgress"), QStringLiteral("chart.bar"), {}, {}, {}},
-        {QStringLiteral("Show answers"), QStringLiteral("teacherMode"), QStringLiteral("eye"), {}, {}, {}},
-        {QStringLiteral("Case sensitive"), QStringLiteral("caseSensitive"), QStringLiteral("textformat"), {}, {}, {}},
+        {tr("Progress bar"), QStringLiteral("showProgress"), QStringLiteral("chart.bar"), {}, {}, {}},
+        {tr("Show answers"), QStringLiteral("teacherMode"), QStringLiteral("eye"), {}, {}, {}},
+        {tr("Case sensitive"), QStringLiteral("caseSensitive"), QStringLiteral("textformat"), {}, {}, {}},
     });
     m_playOptions->setSelectedTest([o = &opts](const auto &c) {
         return o->property(c.value.toString().toLatin1().constData()).toBool();

@@ -64,8 +64,8 @@ QStringList WebBuilderState::sectionNames() const
 
 QStringList WebBuilderState::pickerNameFilters() const
 {
-    return {QStringLiteral("Quizzes and spreadsheets (*.lumoretn *.lumoret *.lumbun *.apkg *.json *.xlsx *.csv *.tsv *.txt)"),
-            QStringLiteral("All files (*)")};
+    return {tr("Quizzes and spreadsheets (*.lumoretn *.lumoret *.lumbun *.apkg *.json *.xlsx *.csv *.tsv *.txt)"),
+            tr("All files (*)")};
 }
 
 QUrl WebBuilderState::pickerFolder() const
@@ -166,7 +166,7 @@ bool WebBuilderState::exportHTML()
         }
     }
     if (!written) {
-        showToast(QStringLiteral("Export failed"));
+        showToast(tr("Export failed"));
         return false;
     }
     // A new value each time, so the menu opens again for the same file.

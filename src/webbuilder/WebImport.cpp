@@ -10,6 +10,7 @@
 #include "WorkFolder.h"
 #include "XLSX.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -154,17 +155,17 @@ QStringList loadLocalFiles(const QString &folder)
 
 QString cantReadMessage()
 {
-    return QStringLiteral("Couldn't read that file.");
+    return QCoreApplication::translate("WebImport", "Couldn't read that file.");
 }
 
 QString cantReadMessage(const QString &reason)
 {
-    return QStringLiteral("Couldn't read that file: %1.").arg(reason);
+    return QCoreApplication::translate("WebImport", "Couldn't read that file: %1.").arg(reason);
 }
 
 QString notQuizMessage()
 {
-    return QStringLiteral("Couldn't read that file. It isn't a quiz, a spreadsheet or text.");
+    return QCoreApplication::translate("WebImport", "Couldn't read that file. It isn't a quiz, a spreadsheet or text.");
 }
 
 namespace {
@@ -173,7 +174,7 @@ namespace {
 Failure tooLargeFor(const QString &fileName, qint64 limit)
 {
     const QString what = limit == MaxFileBytes ? QStringLiteral("a quiz file") : QStringLiteral("a spreadsheet or text file");
-    return {QStringLiteral("Couldn't read \u201c%1\u201d: it is larger than the %2 %3 may be.")
+    return {QCoreApplication::translate("WebImport", "Couldn't read \u201c%1\u201d: it is larger than the %2 %3 may be.")
                 .arg(MessageText::quoted(fileName),
                      QLocale::c().formattedDataSize(limit, 0, QLocale::DataSizeTraditionalFormat), what),
             QuizError::Code::TooLarge};
@@ -219,7 +220,7 @@ Result<void> refusedByHead(const QString &path, const QString &fileName)
     // Opened whatever its size: which limit applies, a quiz file's or text's, depends on how the file begins.
     QFile file(path);
     if (const Result<void> opened = FilePaths::openRegular(file, std::numeric_limits<qint64>::max()); !opened)
-        return QuizError::file(path, opened.error());
+        return QuizError::file(opened.failure());
     const QByteArray head = file.read(HeadBytes);
     // A head like that names no encoding but UTF-8, so a later NUL stays a NUL in the decoded text.
     bool nulLater = false;
@@ -257,7 +258,7 @@ Result<Imported> importPath(const QString &path)
     const Result<QByteArray> bytes = FilePaths::readRegular(path, MaxFileBytes);
     if (!bytes)
         return bytes.is(FilePaths::ReadCode::OverCap) ? tooLargeFor(info.fileName(), MaxFileBytes)
-                                                      : QuizError::file(path, bytes.error());
+                                                      : QuizError::file(bytes.failure());
     return loadQuizFile(*bytes, info.fileName());
 }
 
@@ -364,7 +365,7 @@ Result<Imported> fromQuiz(const LumoretData &data, const std::optional<QString> 
     if (withoutAnswer > 0)
         result.notes.append(MessageText::counted(withoutAnswer,
                                                  QStringLiteral("1 choice question without a right answer was left out."),
-                                                 QStringLiteral("%1 choice questions without a right answer were left out.")));
+                                                 QCoreApplication::translate("WebImport", "%1 choice questions without a right answer were left out.")));
     if (result.questions.isEmpty())
         return Failure{cantReadMessage(withoutAnswer > 0 ? QStringLiteral("none of its choice questions has a right answer")
                                                          : QStringLiteral("it holds no questions"))};

@@ -271,7 +271,7 @@ private slots:
         QObject *error = ScreenTest::findNamed(cover, QStringLiteral("sharedQuizError"));
         QTRY_VERIFY_WITH_TIMEOUT(error->property("visible").toBool(), 10000);
         QCOMPARE(error->property("text").toString(),
-            QStringLiteral("Couldn't receive the quiz: The file was altered on the way, so it was refused."));
+            QStringLiteral("The file was altered on the way, so it was refused."));
         QVERIFY(!ScreenTest::findNamed(cover, QStringLiteral("saveSharedQuizButton"))->property("visible").toBool());
         session.disconnectPeers();
         QVERIFY2(main.warnings.isEmpty(), qPrintable(main.warningText()));

@@ -64,28 +64,28 @@ private slots:
         QTest::newRow("zipped bundle") << "lumoret://openQuiz?file=Pack.lumbun" << "Pack.lumbun" << "";
         QTest::newRow("bundle folder") << "lumoret://openQuiz?file=Old.lumoretbundle" << "Old.lumoretbundle" << "";
 
-        QTest::newRow("host lower case") << "lumoret://openquiz?file=Biology.lumoret" << "" << "not a lumoret://openQuiz link";
-        QTest::newRow("scheme capitals") << "LUMORET://openQuiz?file=Biology.lumoret" << "" << "not a lumoret://openQuiz link";
-        QTest::newRow("longer host") << "lumoret://openQuizzes?file=Biology.lumoret" << "" << "not a lumoret://openQuiz link";
-        QTest::newRow("port") << "lumoret://openQuiz:80?file=Biology.lumoret" << "" << "not a lumoret://openQuiz link";
-        QTest::newRow("item named name") << "lumoret://openQuiz?name=Biology.lumoret" << "" << "the link has no file";
-        QTest::newRow("no query") << "lumoret://openQuiz" << "" << "the link has no file";
-        QTest::newRow("empty file") << "lumoret://openQuiz?file=" << "" << "no file named";
-        QTest::newRow("absolute") << "lumoret://openQuiz?file=/etc/passwd" << "" << "an absolute path is not a library file";
-        QTest::newRow("absolute encoded") << "lumoret://openQuiz?file=%2Fetc%2Fpasswd" << "" << "an absolute path is not a library file";
-        QTest::newRow("dot dot") << "lumoret://openQuiz?file=../Outside/Secret.lumoret" << "" << "the path has an empty, \".\" or \"..\" part";
-        QTest::newRow("dot dot encoded") << "lumoret://openQuiz?file=%2E%2E%2FOutside%2FSecret.lumoret" << "" << "the path has an empty, \".\" or \"..\" part";
-        QTest::newRow("dot dot inside") << "lumoret://openQuiz?file=Unit%201/../Biology.lumoret" << "" << "the path has an empty, \".\" or \"..\" part";
-        QTest::newRow("dot segment") << "lumoret://openQuiz?file=./Biology.lumoret" << "" << "the path has an empty, \".\" or \"..\" part";
-        QTest::newRow("empty segment") << "lumoret://openQuiz?file=Unit%201//Cells.lumoret" << "" << "the path has an empty, \".\" or \"..\" part";
-        QTest::newRow("backslash") << "lumoret://openQuiz?file=Unit%201%5CCells.lumoret" << "" << "the name holds a backslash or a control character";
-        QTest::newRow("control character") << "lumoret://openQuiz?file=Bio%0Alogy.lumoret" << "" << "the name holds a backslash or a control character";
-        QTest::newRow("missing file") << "lumoret://openQuiz?file=Chemistry.lumoret" << "" << "no such file in the library";
-        QTest::newRow("not a quiz") << "lumoret://openQuiz?file=notes.txt" << "" << "not a quiz file";
-        QTest::newRow("json is not a library quiz") << "lumoret://openQuiz?file=Plain.json" << "" << "not a quiz file";
-        QTest::newRow("a folder") << "lumoret://openQuiz?file=Unit%201" << "" << "not a quiz file";
-        QTest::newRow("symlinked folder out") << "lumoret://openQuiz?file=Escape/Secret.lumoret" << "" << "the path leads outside the library";
-        QTest::newRow("symlinked file out") << "lumoret://openQuiz?file=Linked.lumoret" << "" << "the path leads outside the library";
+        QTest::newRow("host lower case") << "lumoret://openquiz?file=Biology.lumoret" << "" << "The link is not a lumoret://openQuiz link.";
+        QTest::newRow("scheme capitals") << "LUMORET://openQuiz?file=Biology.lumoret" << "" << "The link is not a lumoret://openQuiz link.";
+        QTest::newRow("longer host") << "lumoret://openQuizzes?file=Biology.lumoret" << "" << "The link is not a lumoret://openQuiz link.";
+        QTest::newRow("port") << "lumoret://openQuiz:80?file=Biology.lumoret" << "" << "The link is not a lumoret://openQuiz link.";
+        QTest::newRow("item named name") << "lumoret://openQuiz?name=Biology.lumoret" << "" << "The link names no file.";
+        QTest::newRow("no query") << "lumoret://openQuiz" << "" << "The link names no file.";
+        QTest::newRow("empty file") << "lumoret://openQuiz?file=" << "" << "No file is named.";
+        QTest::newRow("absolute") << "lumoret://openQuiz?file=/etc/passwd" << "" << "\u201C/etc/passwd\u201D is an absolute path, not a library file.";
+        QTest::newRow("absolute encoded") << "lumoret://openQuiz?file=%2Fetc%2Fpasswd" << "" << "\u201C/etc/passwd\u201D is an absolute path, not a library file.";
+        QTest::newRow("dot dot") << "lumoret://openQuiz?file=../Outside/Secret.lumoret" << "" << "\u201C../Outside/Secret.lumoret\u201D has an empty, \".\" or \"..\" part.";
+        QTest::newRow("dot dot encoded") << "lumoret://openQuiz?file=%2E%2E%2FOutside%2FSecret.lumoret" << "" << "\u201C../Outside/Secret.lumoret\u201D has an empty, \".\" or \"..\" part.";
+        QTest::newRow("dot dot inside") << "lumoret://openQuiz?file=Unit%201/../Biology.lumoret" << "" << "\u201CUnit 1/../Biology.lumoret\u201D has an empty, \".\" or \"..\" part.";
+        QTest::newRow("dot segment") << "lumoret://openQuiz?file=./Biology.lumoret" << "" << "\u201C./Biology.lumoret\u201D has an empty, \".\" or \"..\" part.";
+        QTest::newRow("empty segment") << "lumoret://openQuiz?file=Unit%201//Cells.lumoret" << "" << "\u201CUnit 1//Cells.lumoret\u201D has an empty, \".\" or \"..\" part.";
+        QTest::newRow("backslash") << "lumoret://openQuiz?file=Unit%201%5CCells.lumoret" << "" << "\u201CUnit 1\\Cells.lumoret\u201D holds a backslash or a control character.";
+        QTest::newRow("control character") << "lumoret://openQuiz?file=Bio%0Alogy.lumoret" << "" << "\u201CBio\\nlogy.lumoret\u201D holds a backslash or a control character.";
+        QTest::newRow("missing file") << "lumoret://openQuiz?file=Chemistry.lumoret" << "" << "There is no \u201CChemistry.lumoret\u201D in the library.";
+        QTest::newRow("not a quiz") << "lumoret://openQuiz?file=notes.txt" << "" << "\u201Cnotes.txt\u201D is not a quiz file.";
+        QTest::newRow("json is not a library quiz") << "lumoret://openQuiz?file=Plain.json" << "" << "\u201CPlain.json\u201D is not a quiz file.";
+        QTest::newRow("a folder") << "lumoret://openQuiz?file=Unit%201" << "" << "\u201CUnit 1\u201D is not a quiz file.";
+        QTest::newRow("symlinked folder out") << "lumoret://openQuiz?file=Escape/Secret.lumoret" << "" << "\u201CEscape/Secret.lumoret\u201D leads outside the library.";
+        QTest::newRow("symlinked file out") << "lumoret://openQuiz?file=Linked.lumoret" << "" << "\u201CLinked.lumoret\u201D leads outside the library.";
     }
 
     void quizLinks()

@@ -272,7 +272,7 @@ private slots:
         QTRY_COMPARE(AppServices::examStore().count(), before + 1);
         QTRY_VERIFY(named(window, u"plannerFailureText"_s) && named(window, u"plannerFailureText"_s)->isVisible());
         QCOMPARE(named(window, u"plannerFailureText"_s)->property("text").toString(),
-                 u"Couldn't schedule the reminders for \"Chemistry\": “reminders.json” is a folder, not a file."_s);
+                 u"Nothing could be written to “reminders.json”: it is a folder, not a file."_s);
     }
 
     // With no program to open the calendar folder, the screen says so and where the file is.

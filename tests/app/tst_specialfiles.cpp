@@ -150,11 +150,10 @@ void Tst_specialfiles::settingsNoticeSaysWhy()
         QVERIFY(makeSpecial(path, kind == u"fifo"));
     }
     const Preferences prefs(path);
-    QCOMPARE(MacRootView::settingsNoticeText(prefs.loadError(), prefs.setAsidePath(), path),
+    QCOMPARE(prefs.loadError(),
              u"Your settings couldn\u2019t be read (%1), so they start from their defaults. The old file was kept as "
              "\u201C%2\u201D."_s.arg(reason, QFileInfo(prefs.setAsidePath()).fileName()));
     QVERIFY(!QFileInfo(path).exists() && !QFileInfo(path).isSymLink());
-    QCOMPARE(MacRootView::settingsNoticeText({}, {}, path), QString());
 }
 
 void Tst_specialfiles::readersRefuseWhatIsNotAFile_data()
@@ -270,8 +269,7 @@ void Tst_specialfiles::libraryRefusesWhatIsNotAFile()
 
     QVERIFY(click(u"allQuizzesCard"_s));
     QTRY_COMPARE(shownText(u"libraryErrorText"_s),
-                 u"No quizzes found in your library.\n\u201Cx.lumoretn\u201D was left out. Could not read "
-                 "\u201Cx.lumoretn\u201D: not a regular file."_s);
+                 u"No quizzes found in your library.\n\u201Cx.lumoretn\u201D was left out: it could not be read."_s);
 
     QVERIFY(click(u"quizCard"_s));
     QVERIFY(click(u"openOption_0"_s));
@@ -340,7 +338,7 @@ void Tst_specialfiles::allQuizzesNamesZeroFilledFiles()
     const QStringList notice = shownText(u"coverNoticeText"_s).split(u'\n');
     QCOMPARE(notice.size(), bad.size());
     for (qsizetype i = 0; i < bad.size(); ++i) {
-        QVERIFY2(notice.at(i).startsWith(u"\u201C%1\u201D was left out. This quiz file is damaged"_s.arg(bad.at(i))),
+        QVERIFY2(notice.at(i).startsWith(u"\u201C%1\u201D was left out: it is damaged or in an unknown format."_s.arg(bad.at(i))),
                  qPrintable(notice.at(i)));
     }
     QVERIFY(click(u"coverNoticeClose"_s));

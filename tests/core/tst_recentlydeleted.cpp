@@ -303,9 +303,8 @@ void Tst_recentlydeleted::moveFailureLeavesIndex()
     const QString blocked = file(QStringLiteral("Blocked.lumoret"));
     const Result<QString> refused = store().moveToRecentlyDeleted(blocked);
     QVERIFY(!refused);
-    QVERIFY2(refused.error().startsWith(QStringLiteral(
-                 "\u201CBlocked.lumoret\u201D couldn\u2019t be moved to Recently Deleted, so it was not deleted. ")),
-             qPrintable(refused.error()));
+    QCOMPARE(refused.error(), QStringLiteral(
+                 "\u201CBlocked.lumoret\u201D couldn\u2019t be moved to Recently Deleted, so it was not deleted."));
     QVERIFY(QFileInfo::exists(blocked));
 }
 

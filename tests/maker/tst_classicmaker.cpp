@@ -251,8 +251,8 @@ private slots:
     {
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<QString>("fragment");
-        QTest::newRow("missing") << QByteArray() << "Couldn't load \"Q.lumoretn\"";
-        QTest::newRow("not json") << QByteArray("garbage") << "not a JSON object";
+        QTest::newRow("missing") << QByteArray() << "Could not read \u201CQ.lumoretn\u201D";
+        QTest::newRow("not json") << QByteArray("garbage") << "This quiz file is damaged or in an unknown format (not valid JSON";
         QTest::newRow("no title") << QByteArray(R"({"questions":{}})") << "title";
         QTest::newRow("editor file") << QByteArray(R"({"title":"Q","questions":{"a":{"type":["typed"],"prompts":["p"]}}})") << "type";
         QTest::newRow("no prompts") << QByteArray(R"({"title":"Q","questions":{"a":{"type":"typed"}}})") << "prompts";
@@ -315,7 +315,7 @@ private slots:
         QCOMPARE(maker->title(), QStringLiteral("No Such Quiz"));
         QMetaObject::invokeMethod(screen.visibleItem("loadButton"), "clicked");
         QTRY_VERIFY(screen.visibleItem("alertMessage"));
-        QVERIFY(screen.visibleItem("alertMessage")->property("text").toString().startsWith("Couldn't load \"No Such Quiz.lumoretn\""));
+        QVERIFY(screen.visibleItem("alertMessage")->property("text").toString().startsWith("Could not read \u201CNo Such Quiz.lumoretn\u201D"));
         QObject *alert = screen.root->findChild<QObject *>("errorAlert");
         QVERIFY(alert);
         QMetaObject::invokeMethod(alert, "accept");
@@ -414,7 +414,7 @@ private slots:
         ClassicMaker m(nullptr, blocked);
         Diagnostics::Capture printed;
         QVERIFY(!m.saveQuiz());
-        QVERIFY2(m.errorMessage().startsWith("Couldn't save the quiz: "), qPrintable(m.errorMessage()));
+        QVERIFY2(m.errorMessage().startsWith("The folder "), qPrintable(m.errorMessage()));
         QCOMPARE(printed.lines().size(), 1);
         QVERIFY(m.statusMessage().isEmpty());
     }

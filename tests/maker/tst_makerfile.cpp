@@ -310,8 +310,8 @@ private slots:
         QVERIFY(writeFile(notAFolder, "x"));
         const auto failed = MakerQuizFile::saveQuiz(QStringLiteral("Blocked"), one, notAFolder);
         QCOMPARE(failed.code(), MakerQuizFile::SaveCode::WriteFailed);
-        QVERIFY2(failed.error().startsWith(QStringLiteral("Could not save quiz: "))
-                     && failed.error().size() > 21,
+        QVERIFY2(failed.error().startsWith(QStringLiteral("Could not write to the folder "))
+                     && failed.error().size() > 30,
                  qPrintable(failed.error()));
         QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                  QStringList{"file"});

@@ -408,12 +408,12 @@ private slots:
         Exam kept = exam(u"Finals"_s, utc(2025, 1, 20, 9, 0));
         QVERIFY(planner.addExam(kept, false));
         kept = planner.exams().first();
-        reminders.failWith(u"the disk is read-only"_s);
-        const QString why = u": the disk is read-only."_s;
+        const QString why = u"The reminders could not be saved in \u201Creminders.json\u201D: the disk is read-only."_s;
+        reminders.failWith(why);
 
         QVERIFY(planner.addExam(exam(u"Algebra"_s, utc(2025, 1, 10, 9, 0)), false));
         QCOMPARE(planner.count(), 2);
-        QCOMPARE(state.failureMessage(), u"Couldn't schedule the reminders for \"Algebra\""_s + why);
+        QCOMPARE(state.failureMessage(), why);
         const auto algebra = std::find_if(planner.exams().cbegin(), planner.exams().cend(),
                                           [](const Exam &e) { return e.title == u"Algebra"_s; });
         QVERIFY(algebra != planner.exams().cend());
@@ -427,7 +427,7 @@ private slots:
         clock.advance(86400);
         const Result<void> refreshed = planner.refreshReminders();
         QVERIFY(!refreshed);
-        QCOMPARE(refreshed.error(), u"Couldn't schedule the exams' reminders"_s + why);
+        QCOMPARE(refreshed.error(), why);
         QVERIFY(planner.failureMessage().isEmpty());
         QVERIFY(state.failureMessage().isEmpty());
         state.appear();
@@ -438,7 +438,7 @@ private slots:
         QVERIFY(!finals.isEmpty());
         QVERIFY(planner.deleteExam(kept));
         QCOMPARE(planner.count(), 1);
-        QCOMPARE(state.failureMessage(), u"Couldn't remove the exam's reminders"_s + why);
+        QCOMPARE(state.failureMessage(), why);
         QCOMPARE(reminders.changes().last().removed, finals);
     }
 
@@ -672,7 +672,7 @@ private slots:
         QVERIFY(form.save());
         QVERIFY(form.failureMessage().isEmpty());
         QTRY_VERIFY(!state.failureMessage().isEmpty());
-        const QString prefix = u"Couldn't add \"Chemistry\" to the calendar: The calendar file could not be saved: "_s;
+        const QString prefix = u"Couldn't add \"Chemistry\" to the calendar: "_s;
         QVERIFY2(state.failureMessage().startsWith(prefix) && state.failureMessage().size() > prefix.size(),
                  qPrintable(state.failureMessage()));
         QCOMPARE(planner.count(), 1);
@@ -695,7 +695,7 @@ private slots:
 
         Exam broken = exam(u"Undated"_s, QDateTime());
         const Result<void> added = f.planner.addExam(broken, true);
-        const QString sentence = u"Couldn't save the exams: The exam \"Undated\" has no valid date."_s;
+        const QString sentence = u"Couldn't save the exams: the exam \"Undated\" has no valid date."_s;
         QVERIFY(!added.ok());
         QCOMPARE(added.error(), sentence);
         QVERIFY(state.failureMessage().isEmpty());

@@ -27,7 +27,7 @@ private slots:
         // A list that can't be encoded leaves the previous one and says why.
         const Result<void> broken = SharedExam::writeAllToAppGroup({{id, u"Broken"_s, QDateTime(), std::nullopt}});
         QVERIFY(!broken);
-        QCOMPARE(broken.error(), u"It holds a number that isn't finite (such as an unset date), so it can't be written as JSON."_s);
+        QCOMPARE(broken.error(), u"A record holds a number that isn't finite (such as an unset date), so it can't be written as JSON."_s);
         QVERIFY(stored(SharedExam::Key).value().contains("Finals"));
         QVERIFY(SharedExam::writeAllToAppGroup({}));
         QCOMPARE(stored(SharedExam::Key).value(), "[]"_ba);

@@ -112,7 +112,13 @@ void Tst_filepaths::readRegular()
         QVERIFY(!read.ok());
         QCOMPARE(read.code(), code);
         QFETCH(QString, reason);
-        QCOMPARE(read.error(), reason);
+        QCOMPARE(read.error(), QStringLiteral("Could not read \u201Cx.lumoretn\u201D: %1.").arg(reason));
+        // A caller that knows what the file is for tells it in its own sentence.
+        const auto told = FilePaths::readRegular(path, cap, 0, [](const QString &why) {
+            return QStringLiteral("The notes could not be opened: %1.").arg(why);
+        });
+        QCOMPARE(told.error(), QStringLiteral("The notes could not be opened: %1.").arg(reason));
+        QCOMPARE(told.code(), code);
     }
 
     // Opened to be streamed, the same file gets the same verdict, and a refused one leaves nothing open.

@@ -182,7 +182,7 @@ private slots:
     {
         Json::Value list = Json::Value::array();
         list.append(1).append(std::numeric_limits<double>::quiet_NaN());
-        const QString why = QStringLiteral("It holds a number that isn't finite (such as an unset date), so it can't be "
+        const QString why = QStringLiteral("A record holds a number that isn't finite (such as an unset date), so it can't be "
                                            "written as JSON.");
         const Result<QByteArray> nan = list.compact();
         QVERIFY(!nan);
@@ -265,16 +265,18 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(bool, isObject);
         QFETCH(bool, isArray);
-        // A failure says whether the bytes are not JSON or hold the wrong kind of value.
+        // A failure says whether the bytes are not JSON or hold the wrong kind of value, in the caller's
+        // sentence when it gives one.
         const Result<QJsonObject> object = Json::parseObject(bytes);
         QCOMPARE(object.ok(), isObject);
         if (!object)
-            QVERIFY2(object.error().startsWith("not valid JSON (") || object.error() == "expected a JSON object at the top level",
+            QVERIFY2(object.error().startsWith("The data could not be read: not valid JSON (")
+                         || object.error() == "The data could not be read: expected a JSON object at the top level.",
                      qPrintable(object.error()));
-        const Result<QJsonArray> array = Json::parseArray(bytes);
+        const Result<QJsonArray> array = Json::parseArray(bytes, [](const QString &why) -> QString { return QStringLiteral("The list: ") + why; });
         QCOMPARE(array.ok(), isArray);
         if (!array)
-            QVERIFY2(array.error().startsWith("not valid JSON (") || array.error() == "expected a JSON array at the top level",
+            QVERIFY2(array.error().startsWith("The list: not valid JSON (") || array.error() == "The list: expected a JSON array at the top level",
                      qPrintable(array.error()));
     }
 

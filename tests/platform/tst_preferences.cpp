@@ -292,8 +292,9 @@ void Tst_preferences::unreadableFileIsSetAside()
     Diagnostics::Capture capture;
     Preferences p(path());
     QFETCH(QString, reason);
-    QCOMPARE(p.loadError(), reason);
-    QVERIFY2(!p.loadError().contains(u'\n') && p.loadError().size() <= 200, qPrintable(p.loadError().left(300)));
+    QVERIFY2(p.loadError().startsWith(QStringLiteral("Your settings couldn\u2019t be read (%1), ").arg(reason)),
+             qPrintable(p.loadError().left(300)));
+    QVERIFY2(!p.loadError().contains(u'\n') && p.loadError().size() <= 400, qPrintable(p.loadError().left(500)));
     QVERIFY(p.keys().isEmpty());
     QVERIFY(capture.contains(QStringLiteral("Preferences: ")));
 
@@ -687,8 +688,9 @@ void Tst_preferences::lockOfAKilledProcessIsTakenAtOnce()
     if (fullDisk) {
         const Result<void> flushed = p.flush();
         QVERIFY(!flushed);
-        QCOMPARE(flushed.error(), WriteError::noSpace());
-        QCOMPARE(p.lastSaveError(), WriteError::noSpace());
+        const QString sentence = QStringLiteral("Couldn't save the settings: %1.").arg(WriteError::noSpace());
+        QCOMPARE(flushed.error(), sentence);
+        QCOMPARE(p.lastSaveError(), sentence);
         QVERIFY(disk.makeRoom());
     }
     QVERIFY(p.flush());
@@ -730,7 +732,7 @@ void Tst_preferences::backgroundChangesSurviveTheEnd()
     QSignalSpy errors(&failing, &Preferences::saveErrorChanged);
     failing.setInt(QStringLiteral("kept"), 3);
     QTRY_COMPARE(errors.size(), 1);
-    QCOMPARE(failing.lastSaveError(), QStringLiteral("Not a directory"));
+    QCOMPARE(failing.lastSaveError(), QStringLiteral("Couldn't save the settings: Not a directory."));
     QCOMPARE(failing.intValue(QStringLiteral("kept")), 3);
 }
 

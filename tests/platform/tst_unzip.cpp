@@ -287,11 +287,12 @@ void Tst_unzip::refusesNonArchives_data()
     QTest::newRow("truncated") << "truncated" << damaged.arg("not a zip archive") << FailureCode();
     QTest::newRow("zero-filled") << "zeros" << damaged.arg("not a zip archive") << FailureCode();
     QTest::newRow("empty file") << "empty" << damaged.arg("the file is empty") << FailureCode();
-    QTest::newRow("missing") << "missing" << "No such file or directory" << FailureCode(FilePaths::ReadCode::CannotRead);
-    QTest::newRow("folder") << "folder" << "not a regular file" << FailureCode(FilePaths::ReadCode::NotRegularFile);
-    QTest::newRow("fifo") << "fifo" << "not a regular file" << FailureCode(FilePaths::ReadCode::NotRegularFile);
-    QTest::newRow("link loop") << "loop" << "Too many levels of symbolic links" << FailureCode(FilePaths::ReadCode::CannotRead);
-    QTest::newRow("10 GB") << "huge" << "larger than 576 MiB" << FailureCode(FilePaths::ReadCode::OverCap);
+    const QString unread = QStringLiteral("Could not read \u201Cinput.zip\u201D: %1.");
+    QTest::newRow("missing") << "missing" << unread.arg("No such file or directory") << FailureCode(FilePaths::ReadCode::CannotRead);
+    QTest::newRow("folder") << "folder" << unread.arg("not a regular file") << FailureCode(FilePaths::ReadCode::NotRegularFile);
+    QTest::newRow("fifo") << "fifo" << unread.arg("not a regular file") << FailureCode(FilePaths::ReadCode::NotRegularFile);
+    QTest::newRow("link loop") << "loop" << unread.arg("Too many levels of symbolic links") << FailureCode(FilePaths::ReadCode::CannotRead);
+    QTest::newRow("10 GB") << "huge" << unread.arg("larger than 576 MiB") << FailureCode(FilePaths::ReadCode::OverCap);
 }
 
 void Tst_unzip::refusesNonArchives()

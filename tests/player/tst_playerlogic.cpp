@@ -359,7 +359,7 @@ private slots:
         QVERIFY(QDir().mkdir(path));
         QVERIFY(!key.exportAnswerKey());
         QVERIFY(key.exportPath().isEmpty());
-        QVERIFY(key.exportError().startsWith(QStringLiteral("Could not export the answer key")));
+        QCOMPARE(key.exportError(), QStringLiteral("Nothing could be written to \u201C..-Unit 1-2 Answer Key.txt\u201D: it is a folder, not a file."));
         QVERIFY(QFileInfo(path).isDir());
 
         const QString folder = QFileInfo(path).absolutePath();

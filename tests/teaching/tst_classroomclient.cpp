@@ -223,9 +223,7 @@ private slots:
         QCOMPARE(game.client.sharedQuiz()->hasFile(), libraryIsAFile);
         game.client.sharedQuiz()->save();
         const QString error = game.client.sharedQuiz()->errorText();
-        const QString start = libraryIsAFile ? QStringLiteral("Couldn't save the quiz. ")
-                                             : QStringLiteral("Couldn't receive the quiz: ");
-        QVERIFY2(error.startsWith(start) && error.endsWith(reason), qPrintable(error));
+        QVERIFY2(error.endsWith(reason), qPrintable(error));
         QVERIFY(!game.client.sharedQuiz()->saved());
         QCOMPARE(QDir(m_library).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
     }
@@ -382,7 +380,7 @@ private slots:
 
         quiz.setFinished(QStringLiteral("Sums"), std::nullopt, true);
         quiz.receive(QString(), PeerSession::truncatedResource(), QStringLiteral("Ms Lee"));
-        QCOMPARE(quiz.errorText(), QStringLiteral("Couldn't receive the quiz: ") + PeerSession::truncatedResource());
+        QCOMPARE(quiz.errorText(), PeerSession::truncatedResource());
     }
 };
 

@@ -370,7 +370,7 @@ private slots:
         const QString tooLarge = QStringLiteral("The resource is larger than the receiver takes.");
         QTest::newRow("resource in the lobby") << "lobby" << notAsked << QString() << false;
         QTest::newRow("larger than any quiz") << "huge" << tooLarge
-                                              << QStringLiteral("Couldn't receive the quiz: ") + tooLarge << false;
+                                              << tooLarge << false;
         QTest::newRow("zip bomb as the quiz") << "bomb" << QString() << "reader" << false;
         QTest::newRow("entries climbing out") << "dotdot" << QString() << "reader" << false;
         QTest::newRow("zip bomb in the message") << "inline bomb" << QString() << "reader" << false;
@@ -414,7 +414,7 @@ private slots:
             attack == u"lobby" ? ClassroomClient::Phase::lobby : ClassroomClient::Phase::finished);
 
         if (errorShown == u"reader")
-            errorShown = QStringLiteral("Couldn't receive the quiz: ") + QuizDocument::decode(contentsOf(path)).error();
+            errorShown = QuizDocument::decode(contentsOf(path)).error();
         QCOMPARE(client.sharedQuiz()->errorText(), errorShown);
         QCOMPARE(client.sharedQuiz()->hasFile(), offeredToSave);
         if (offeredToSave)
@@ -430,7 +430,7 @@ private slots:
     {
         QTest::addColumn<QString>("fault");
         QTest::addColumn<QString>("refusal"); // the transport's
-        QTest::addColumn<QString>("said");    // what the student's screen says after "Couldn't receive the quiz: "
+        QTest::addColumn<QString>("said");    // what the student's screen says
         QTest::newRow("as sealed") << QString() << QString() << QString();
         QTest::newRow("a chunk altered") << "altered" << PeerSession::alteredResource() << PeerSession::alteredResource();
         QTest::newRow("cut short") << "truncated" << PeerSession::truncatedResource()
@@ -486,7 +486,7 @@ private slots:
         QCOMPARE(host.push(QString(), *sealed), refusal);
         QTRY_VERIFY(!client.sharedQuiz()->isPending());
         QCOMPARE(client.sharedQuiz()->errorText(),
-            said.isEmpty() ? QString() : QStringLiteral("Couldn't receive the quiz: ") + said);
+            said);
         QCOMPARE(client.sharedQuiz()->hasFile(), said.isEmpty());
         if (said.isEmpty())
             QCOMPARE(*client.sharedQuiz()->file(), quiz);

@@ -403,7 +403,7 @@ private slots:
         QCOMPARE(sendFile(offered), u"Sent to Receiver."_s);
         const auto reader = QuizFileLoader::load(offered);
         QVERIFY(!reader);
-        QTRY_COMPARE(m_service->statusText(), u"Couldn't save the received quiz. "_s + reader.error());
+        QTRY_COMPARE(m_service->statusText(), reader.error());
         QCOMPARE(HostileArchive::filesUnder(area), before);
         QCOMPARE(QDir(WorkFolder::root()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), work);
         QFile::remove(offered);
@@ -421,7 +421,7 @@ private slots:
         m_service->setAcceptedPeerForTesting(peer);
         m_service->saveReceivedFile(u"Fractions.lumoretn"_s, peer, temporary, QString());
         const QString status = m_service->statusText();
-        QVERIFY2(status.startsWith(u"Couldn't save the received quiz. Could not move "_s)
+        QVERIFY2(status.startsWith(u"Could not move "_s)
                      && status.endsWith(u": Not a directory"_s),
                  qPrintable(status));
         QVERIFY(QFileInfo(notAFolder).isFile());

@@ -1,6 +1,5 @@
-// Its Loaders' components reach this file's ids, which qmllint only follows with ComponentBehavior: Bound,
-// and Qt 6.4 refuses to make a bound component in a Loader.
-// qmllint disable unqualified
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
@@ -220,197 +219,36 @@ Pane {
                 required property string outcomes
                 // Room on the right for the scroll bar, so it never covers the values.
                 width: ListView.view.width - 10
-                sourceComponent: {
+                // Each kind of row is a file of its own, made with the fields it shows.
+                Component.onCompleted: {
                     switch (kind) {
-                    case ABReportRows.Header: return headerRow
-                    case ABReportRows.Stat: return statRow
-                    case ABReportRows.Day: return dayRow
-                    case ABReportRows.NoData: return noDataRow
-                    case ABReportRows.Variant: return variantRow
-                    case ABReportRows.LiftLine: return liftRow
-                    case ABReportRows.ErrorRow: return errorRow
-                    case ABReportRows.LoadingRow: return loadingRow
-                    }
-                    return null
-                }
-
-                Component {
-                    id: headerRow
-                    Label {
-                        topPadding: 20
-                        bottomPadding: 6
-                        leftPadding: 16
-                        rightPadding: 16
-                        text: row.label
-                        textFormat: Text.PlainText
-                        elide: Text.ElideRight
-                        font.pixelSize: 14
-                        font.weight: Font.DemiBold
-                        opacity: 0.7
-                    }
-                }
-                Component {
-                    id: statRow
-                    RowLayout {
-                        height: 36
-                        spacing: 12
-                        Label {
-                            Layout.leftMargin: 16
-                            Layout.fillWidth: true
-                            text: row.label
-                            textFormat: Text.PlainText
-                            elide: Text.ElideRight
-                        }
-                        Label {
-                            Layout.rightMargin: 16
-                            text: row.value
-                            color: AppTheme.colors(Material.theme === Material.Dark).secondaryLabel
-                        }
-                    }
-                }
-                Component {
-                    id: dayRow
-                    RowLayout {
-                        height: 26
-                        spacing: 10
-                        Label {
-                            Layout.leftMargin: 16
-                            Layout.preferredWidth: 48
-                            text: row.label
-                            textFormat: Text.PlainText
-                            font.pixelSize: 12
-                        }
-                        Item {
-                            Layout.fillWidth: true
-                            Layout.preferredHeight: 8
-                            Rectangle {
-                                height: parent.height
-                                radius: height / 2
-                                width: Math.max(parent.width * row.fraction, 4)
-                                color: Material.accent
-                            }
-                        }
-                        Label {
-                            Layout.rightMargin: 16
-                            Layout.preferredWidth: 36
-                            horizontalAlignment: Text.AlignRight
-                            text: row.value
-                            font.pixelSize: 12
-                        }
-                    }
-                }
-                Component {
-                    id: noDataRow
-                    Label {
-                        leftPadding: 16
-                        topPadding: 6
-                        bottomPadding: 6
-                        text: row.label
-                        color: AppTheme.colors(Material.theme === Material.Dark).secondaryLabel
-                    }
-                }
-                Component {
-                    id: variantRow
-                    ColumnLayout {
-                        id: variantColumn
-                        spacing: 4
-                        readonly property real textOpacity: row.greyed ? 0.55 : 1
-                        Item { Layout.preferredHeight: 2 }
-                        RowLayout {
-                            Layout.leftMargin: 16
-                            Layout.rightMargin: 16
-                            Label {
-                                text: row.label
-                                textFormat: Text.PlainText
-                                font.pixelSize: 12
-                                font.bold: true
-                                opacity: variantColumn.textOpacity
-                                leftPadding: 8
-                                rightPadding: 8
-                                topPadding: 2
-                                bottomPadding: 2
-                                Layout.maximumWidth: 240
-                                elide: Text.ElideRight
-                                background: Rectangle {
-                                    radius: height / 2
-                                    color: row.badgeOn ? Qt.rgba(0.2, 0.7, 0.3, 0.25)
-                                                       : Qt.rgba(0.5, 0.5, 0.5, 0.2)
-                                }
-                            }
-                            Item { Layout.fillWidth: true }
-                            Label {
-                                text: row.value
-                                font.pixelSize: 12
-                                opacity: variantColumn.textOpacity
-                            }
-                        }
-                        Label {
-                            Layout.leftMargin: 16
-                            Layout.rightMargin: 16
-                            Layout.fillWidth: true
-                            text: row.metrics
-                            wrapMode: Text.Wrap
-                            font.pixelSize: 12
-                            opacity: parent.textOpacity
-                        }
-                        Label {
-                            Layout.leftMargin: 16
-                            Layout.rightMargin: 16
-                            Layout.fillWidth: true
-                            text: row.outcomes
-                            wrapMode: Text.Wrap
-                            font.pixelSize: 12
-                            opacity: parent.textOpacity
-                        }
-                        Item { Layout.preferredHeight: 4 }
-                    }
-                }
-                Component {
-                    id: liftRow
-                    Label {
-                        leftPadding: 16
-                        rightPadding: 16
-                        topPadding: 4
-                        text: row.label
-                        textFormat: Text.PlainText
-                        wrapMode: Text.Wrap
-                        font.pixelSize: 12
-                        color: AppTheme.colors(Material.theme === Material.Dark).secondaryLabel
-                    }
-                }
-                Component {
-                    id: errorRow
-                    RowLayout {
-                        spacing: 8
-                        SymbolIcon {
-                            Layout.leftMargin: 16
-                            Layout.topMargin: 10
-                            Layout.bottomMargin: 10
-                            symbol: "exclamationmark.triangle.fill"
-                            color: Material.color(Material.Red)
-                        }
-                        Label {
-                            Layout.fillWidth: true
-                            Layout.rightMargin: 16
-                            text: row.label
-                            textFormat: Text.PlainText
-                            wrapMode: Text.Wrap
-                            color: Material.color(Material.Red)
-                        }
-                    }
-                }
-                Component {
-                    id: loadingRow
-                    RowLayout {
-                        height: 48
-                        spacing: 10
-                        BusyIndicator {
-                            Layout.leftMargin: 12
-                            Layout.preferredWidth: 32
-                            Layout.preferredHeight: 32
-                            running: true
-                        }
-                        Label { Layout.fillWidth: true; text: row.label }
+                    case ABReportRows.Header:
+                        setSource(Qt.resolvedUrl("ReportHeaderRow.qml"), { label: label })
+                        break
+                    case ABReportRows.Stat:
+                        setSource(Qt.resolvedUrl("ReportStatRow.qml"), { label: label, value: value })
+                        break
+                    case ABReportRows.Day:
+                        setSource(Qt.resolvedUrl("ReportDayRow.qml"), { label: label, value: value, fraction: fraction })
+                        break
+                    case ABReportRows.NoData:
+                        setSource(Qt.resolvedUrl("ReportNoDataRow.qml"), { label: label })
+                        break
+                    case ABReportRows.Variant:
+                        setSource(Qt.resolvedUrl("ReportVariantRow.qml"), {
+                            label: label, value: value, greyed: greyed, badgeOn: badgeOn, metrics: metrics,
+                            outcomes: outcomes
+                        })
+                        break
+                    case ABReportRows.LiftLine:
+                        setSource(Qt.resolvedUrl("ReportLiftRow.qml"), { label: label })
+                        break
+                    case ABReportRows.ErrorRow:
+                        setSource(Qt.resolvedUrl("ReportErrorRow.qml"), { label: label })
+                        break
+                    case ABReportRows.LoadingRow:
+                        setSource(Qt.resolvedUrl("ReportLoadingRow.qml"), { label: label })
+                        break
                     }
                 }
             }

@@ -393,7 +393,7 @@ bool ContentViewState::hostQuizFromFile(const QString &fileOrUrl)
     // Only a single-file quiz can be hosted; the host screen loads it the same way.
     auto loaded = LoadedQuiz::load(path);
     if (!loaded) {
-        m_library->setLibraryError(tr("“%1” can’t be hosted. %2").arg(LibraryScreenState::displayName(path), loaded.error()));
+        m_library->setLibraryError(loaded.error());
         return false;
     }
     m_hostQuizFile = path;

@@ -1,5 +1,6 @@
 #include "LibraryOpenMode.h"
 
+#include <QCoreApplication>
 #include <QUrl>
 
 LibraryOpenMode LibraryOpenMode::make(Kind kind, const QString &fileOrUrl)
@@ -40,14 +41,14 @@ QString LibraryOpenMode::id() const
 QString LibraryOpenMode::coverTitle(Kind kind, bool wlpMode, const QString &loadedFileName)
 {
     if (kind == Kind::quiz && wlpMode)
-        return QStringLiteral("All Quizzes");
+        return QCoreApplication::translate("LibraryOpenMode", "All Quizzes");
     if (!loadedFileName.isEmpty())
         return loadedFileName;
     switch (kind) {
     case Kind::quiz: return QStringLiteral("Quiz");
     case Kind::study: return QStringLiteral("Study");
-    case Kind::voice: return QStringLiteral("Voice Quiz");
-    case Kind::answerKey: return QStringLiteral("Answer Key");
+    case Kind::voice: return QCoreApplication::translate("LibraryOpenMode", "Voice Quiz");
+    case Kind::answerKey: return QCoreApplication::translate("LibraryOpenMode", "Answer Key");
     }
     return {};
 }

@@ -1,6 +1,5 @@
-// Its Loaders' components reach this file's ids, which qmllint only follows with ComponentBehavior: Bound,
-// and Qt 6.4 refuses to make a bound component in a Loader.
-// qmllint disable unqualified
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
@@ -82,7 +81,32 @@ Page {
         id: hostSheet
         objectName: "hostSheet"
         onClosed: host.endHosting()
-        contentItem: Loader { sourceComponent: host.hosting ? hostView : null }
+        // The teacher's classroom screen for the chosen quiz; an empty host name shows as the account's or
+        // machine's.
+        contentItem: Loader {
+            id: hostView
+            readonly property bool hosting: host.hosting
+            onHostingChanged: show()
+            Component.onCompleted: show()
+            // Made once for each change of hosting.
+            property bool shownHosting
+            function show() {
+                if (shownHosting === hosting)
+                    return
+                shownHosting = hosting
+                if (hosting)
+                    setSource("qrc:/Lumoret/Teaching/ClassroomHostView.qml", {
+                        quizFile: Qt.binding(() => pane.classroom.hostQuizPath),
+                        hostName: Qt.binding(() => pane.classroom.hostName)
+                    })
+                else
+                    source = ""
+            }
+        }
+    }
+    Connections {
+        target: hostView.item as ClassroomHostView
+        function onExitRequested() { hostSheet.close() }
     }
     Connections {
         target: host
@@ -91,15 +115,6 @@ Page {
                 hostSheet.open()
             else
                 hostSheet.close()
-        }
-    }
-    // The teacher's classroom screen for the chosen quiz; an empty host name shows as the account's or machine's.
-    Component {
-        id: hostView
-        ClassroomHostView {
-            quizFile: pane.classroom.hostQuizPath
-            hostName: pane.classroom.hostName
-            onExitRequested: hostSheet.close()
         }
     }
 }

@@ -3,7 +3,7 @@ import Lumoret
 
 // The class hosting pane as a section of the main window.
 ClassroomPane {
-    required property var rootView
+    required property MacRootView rootView
 
     hostName: rootView.myDisplayName
     nameFilters: rootView.quizFileNameFilters

@@ -1,6 +1,5 @@
-// Its Loaders' components reach this file's ids, which qmllint only follows with ComponentBehavior: Bound,
-// and Qt 6.4 refuses to make a bound component in a Loader.
-// qmllint disable unqualified
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
@@ -58,14 +57,7 @@ ApplicationWindow {
     // Made only for a first launch: a later one never shows the pages.
     LazySheet {
         wanted: rootView.showWelcome
-        sourceComponent: WelcomePages {
-            shown: rootView.showWelcome
-            onFinished: {
-                rootView.finishWelcome()
-                // The keys come out from under the cover onto the sidebar, marked, not onto nothing.
-                sidebar.takeKeys()
-            }
-        }
+        Component.onCompleted: setSource(Qt.resolvedUrl("FirstLaunchPages.qml"), { rootView: rootView, sidebar: sidebar })
     }
     MacCommands { id: commands }
 
@@ -411,11 +403,10 @@ ApplicationWindow {
                 visible: detail.shown === "home"
                 active: false
                 onVisibleChanged: if (visible) active = true
-                Component.onCompleted: if (visible) active = true
-                sourceComponent: MacHomePane {
-                    onOpenQuiz: rootView.openPanelFromHome()
-                    onChooseFolder: rootView.folderPanelFromHome()
-                    onOpenRecent: (id) => window.openRecentEntry(id)
+                Component.onCompleted: {
+                    setSource(Qt.resolvedUrl("HomeSection.qml"), { window: window })
+                    if (visible)
+                        active = true
                 }
             }
             // The library is where most visits go, so it is made ahead after the window's first frame: the

@@ -1,4 +1,5 @@
 import QtQuick
+import Lumoret
 import Lumoret.Maker
 
 // The Maker section of the main window: the creation chooser, whose card opens the quiz editor while
@@ -6,7 +7,7 @@ import Lumoret.Maker
 // redesign on or off drops neither one's work.
 QuizCreationChooserViewDeb {
     id: section
-    required property var rootView
+    required property MacRootView rootView
 
     libraryBackgroundActive: rootView.libraryBackgroundActive
     assistantComponent: Component { QuestionAssistantView { } }

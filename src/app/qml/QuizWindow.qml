@@ -1,6 +1,5 @@
-// Its Loaders' components reach this file's ids, which qmllint only follows with ComponentBehavior: Bound,
-// and Qt 6.4 refuses to make a bound component in a Loader.
-// qmllint disable unqualified
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
@@ -208,7 +207,7 @@ ApplicationWindow {
                 QuizTab {
                     objectName: "quizTab"
                     viewModel: content.vm
-                    backgroundComponent: Component { LibraryBackgroundView {} }
+                    backgroundSource: "qrc:/Lumoret/Settings/LibraryBackgroundView.qml"
                 }
                 StudyBody { objectName: "studyBody"; viewModel: content.vm }
             }
@@ -234,7 +233,9 @@ ApplicationWindow {
         onClosed: content.showHTMLPreview = false
         contentItem: Loader {
             active: htmlPreview.visible
-            sourceComponent: HTMLCodePreview { html: content.vm.run.userAnswer }
+            Component.onCompleted: setSource("qrc:/Lumoret/Player/HTMLCodePreview.qml", {
+                html: Qt.binding(() => content.vm.run.userAnswer)
+            })
         }
         footer: DialogButtonBox {
             // The style draws the buttons in the bare accent, lost on a light or a dark one.

@@ -11,6 +11,7 @@
 #include "WorkFolder.h"
 #include "WriteError.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -29,7 +30,7 @@ const QString middleDot = QStringLiteral(" \u00B7 ");
 
 QString cantReadMessage(const QString &fileName)
 {
-    return QStringLiteral("Can't read .") + LibraryStorage::pathExtension(fileName) + QStringLiteral(" files.");
+    return QCoreApplication::translate("ConverterViewModel", "Can't read .") + LibraryStorage::pathExtension(fileName) + QStringLiteral(" files.");
 }
 
 // A quiz of the library as the library opens it, whatever its kind; the loader's own sentence when it can't.
@@ -156,7 +157,7 @@ void ConverterItemList::setTargetLabel(const QString &label)
 QString ConverterItemList::subtitle(const ConverterItem &item) const
 {
     const QString source =
-        item.format ? ConverterViewModel::formatLabel(*item.format) : QStringLiteral("Lumoret library");
+        item.format ? ConverterViewModel::formatLabel(*item.format) : tr("Lumoret library");
     const qsizetype count = item.quiz ? item.quiz->questions.size() : 0;
     return source + arrow + m_targetLabel + middleDot
            + MessageText::counted(count, QStringLiteral("1 question"), QStringLiteral("%1 questions"));
@@ -245,7 +246,7 @@ QString ConverterViewModel::formatLabel(ConverterFormat format)
     case ConverterFormat::blooket:
         return QStringLiteral("Blooket");
     case ConverterFormat::anki:
-        return QStringLiteral("Anki (.apkg)");
+        return tr("Anki (.apkg)");
     }
     return QString();
 }
@@ -254,13 +255,13 @@ QString ConverterViewModel::formatDescription(ConverterFormat format)
 {
     switch (format) {
     case ConverterFormat::lumoret:
-        return QStringLiteral("A .lumoret file you can open in Lumoret or share with other teachers.");
+        return tr("A .lumoret file you can open in Lumoret or share with other teachers.");
     case ConverterFormat::kahoot:
-        return QStringLiteral("Upload the .xlsx with Kahoot's spreadsheet import when creating a kahoot.");
+        return tr("Upload the .xlsx with Kahoot's spreadsheet import when creating a kahoot.");
     case ConverterFormat::blooket:
-        return QStringLiteral("Use Blooket's import-from-spreadsheet option when creating a set.");
+        return tr("Use Blooket's import-from-spreadsheet option when creating a set.");
     case ConverterFormat::anki:
-        return QStringLiteral("Open the .apkg in Anki or AnkiMobile to import it as a deck.");
+        return tr("Open the .apkg in Anki or AnkiMobile to import it as a deck.");
     }
     return QString();
 }
@@ -272,7 +273,7 @@ QStringList ConverterViewModel::fileNameFilters()
         for (const QString &extension : Converter::inputExtensions(format))
             patterns.append(QStringLiteral("*.") + extension);
     }
-    return {QStringLiteral("All files (*)"), QStringLiteral("Quiz files (%1)").arg(patterns.join(u' '))};
+    return {tr("All files (*)"), tr("Quiz files (%1)").arg(patterns.join(u' '))};
 }
 
 QVariantList ConverterViewModel::formats() const
@@ -514,7 +515,7 @@ void ConverterViewModel::runJobs(std::shared_ptr<Shared> shared, QList<Job> jobs
             if (!read) {
                 result.unreadable = true;
                 result.error = read.is(FilePaths::ReadCode::OverCap)
-                                   ? QStringLiteral("This file is too large to convert.")
+                                   ? tr("This file is too large to convert.")
                                    : cantReadMessage(QFileInfo(job.sourcePath).fileName());
             } else {
                 data = std::move(read).value();
@@ -559,7 +560,7 @@ void ConverterViewModel::runJobs(std::shared_ptr<Shared> shared, QList<Job> jobs
                 // Written as it is made: a large sheet needs no buffer of its own size beside the quiz.
                 QSaveFile file(folder + u'/' + fileName);
                 const auto writeError = [&file] {
-                    return QStringLiteral("Couldn't write the converted file: %1")
+                    return tr("Couldn't write the converted file: %1")
                         .arg(WriteError::describe(file.fileName(), file.size(), file.errorString()));
                 };
                 if (!file.open(QIODevice::WriteOnly)) {
@@ -634,7 +635,7 @@ void ConverterViewModel::saveToLibrary(const QString &itemId)
         return;
     const auto written = Converter::writeNative(*item->quiz);
     if (!written) {
-        alert(QStringLiteral("Couldn't save: ") + written.error());
+        alert(written.error());
         return;
     }
     const QString base = SafeFileName::fromTitle(TextOrder::trimWhitespaceAndNewlines(item->quiz->title),
@@ -643,10 +644,10 @@ void ConverterViewModel::saveToLibrary(const QString &itemId)
     const Result<QString> path =
         SafeFileName::createUnique(libraryRoot(), base, QStringLiteral("lumoretn"), written.value().bytes);
     if (!path) {
-        alert(QStringLiteral("Couldn't save: ") + path.error());
+        alert(path.error());
         return;
     }
-    alert(QStringLiteral("Saved as ") + QFileInfo(*path).fileName()
+    alert(tr("Saved as ") + QFileInfo(*path).fileName()
           + QStringLiteral(". You'll find it in your Library."));
     loadLibrary();
     emit savedToLibrary(*path);

@@ -1,6 +1,3 @@
-// Its list header reaches this file's ids, which qmllint only follows with ComponentBehavior: Bound, and
-// Qt 6.4 cannot make a bound list header.
-// qmllint disable unqualified
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
@@ -90,6 +87,9 @@ Dialog {
         topMargin: 16
         bottomMargin: 16
 
+        // Qt 6.4 makes no bound list header, so this file stays unbound: its header and rows reach the sheet's
+        // ids unchecked.
+        // qmllint disable unqualified
         header: Column {
             width: ListView.view.width
             spacing: 0
@@ -203,5 +203,6 @@ Dialog {
                 }
             }
         }
+        // qmllint enable unqualified
     }
 }

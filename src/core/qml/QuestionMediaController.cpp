@@ -118,8 +118,8 @@ void AudioController::load(const QUrl &url)
     events.ended = [this] { playedToEnd(); };
     events.failed = [this](const QString &text) {
         setPlaying(false);
-        setErrorMessage(text.isEmpty() ? QStringLiteral("This clip could not be played.")
-                                       : QStringLiteral("This clip could not be played: %1").arg(text));
+        setErrorMessage(text.isEmpty() ? tr("This clip could not be played.")
+                                       : tr("This clip could not be played: %1").arg(text));
     };
     m_player = (*media)->createClipPlayer(std::move(events));
     m_player->setSource(url);

@@ -1,6 +1,5 @@
-// Its Loaders' components reach this file's ids, which qmllint only follows with ComponentBehavior: Bound,
-// and Qt 6.4 refuses to make a bound component in a Loader.
-// qmllint disable unqualified
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -30,50 +29,24 @@ Item {
         objectName: "mediaContent"
         anchors.left: parent.left
         anchors.right: parent.right
-        sourceComponent: mediaState.status === QuestionMediaController.Ready
-                         ? (mediaState.showsVideo ? videoClip : audioClip)
-                         : mediaState.status === QuestionMediaController.Failed ? failure : spinner
-    }
-
-    Component {
-        id: videoClip
-        VideoClip { url: root.controller.fileUrl }
-    }
-
-    Component {
-        id: audioClip
-        AudioClip { url: root.controller.fileUrl }
-    }
-
-    Component {
-        id: failure
-        RowLayout {
-            objectName: "mediaFailed"
-            spacing: 6
-            opacity: 0.6
-            Label {
-                text: "\ue002" // exclamationmark.triangle
-                font.family: "Material Icons"
-                font.pixelSize: 16
-            }
-            Label {
-                text: qsTr("Couldn't load media")
-            }
-            Label {
-                objectName: "mediaFailure"
-                text: root.controller.failure
-                textFormat: Text.PlainText
-                wrapMode: Text.WordWrap
-                Layout.fillWidth: true
-            }
-        }
-    }
-
-    Component {
-        id: spinner
-        BusyIndicator {
-            objectName: "mediaLoading"
-            running: true
+        readonly property string file: mediaState.status === QuestionMediaController.Ready
+                                       ? (mediaState.showsVideo ? "VideoClip.qml" : "AudioClip.qml")
+                                       : mediaState.status === QuestionMediaController.Failed ? "MediaFailure.qml"
+                                       : "MediaLoading.qml"
+        // The file made last: the first change and the completion both ask, and it is made once.
+        property string shownFile
+        onFileChanged: show()
+        Component.onCompleted: show()
+        function show() {
+            if (shownFile === file)
+                return
+            shownFile = file
+            if (file === "MediaFailure.qml")
+                setSource(Qt.resolvedUrl(file), { controller: mediaState })
+            else if (file === "MediaLoading.qml")
+                setSource(Qt.resolvedUrl(file), {})
+            else
+                setSource(Qt.resolvedUrl(file), { url: Qt.binding(() => mediaState.fileUrl) })
         }
     }
 }

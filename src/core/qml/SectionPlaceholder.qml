@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
+import Lumoret.Core
 import Lumoret.Platform
 
 // Holds the place of a screen another part of the application provides: its title and symbol, and a
@@ -15,7 +16,7 @@ Pane {
     property string detail
     property bool showDone: false
     // The window's view model, for the screens that take one: without a detail, its question count shows.
-    property var viewModel: null
+    property LumoretViewModel viewModel: null
     signal done()
 
     padding: 24

@@ -66,8 +66,9 @@ bool ShareActions::saveCopy(const QVariant &source, const QUrl &destination)
         return false;
     const QString sourcePath = from.toLocalFile();
     const QString targetPath = to.toLocalFile();
-    const auto fail = [this](const QString &reason) {
-        emit failed(tr("Couldn't save a copy: %1").arg(MessageText::oneLine(reason, 150)));
+    const auto copyFailed = [](const QString &why) { return tr("Couldn't save a copy: %1").arg(MessageText::oneLine(why, 150)); };
+    const auto fail = [&](const QString &why) {
+        emit failed(copyFailed(why));
         return false;
     };
     // Writing a file over itself through a temporary file would still work, but there is nothing to do.
@@ -77,8 +78,10 @@ bool ShareActions::saveCopy(const QVariant &source, const QUrl &destination)
         return true;
 
     QFile in(sourcePath);
-    if (const Result<void> opened = FilePaths::openRegular(in, std::numeric_limits<qint64>::max()); !opened)
-        return fail(opened.error());
+    if (const Result<void> opened = FilePaths::openRegular(in, std::numeric_limits<qint64>::max(), copyFailed); !opened) {
+        emit failed(opened.error());
+        return false;
+    }
     QSaveFile out(targetPath);
     if (!out.open(QIODevice::WriteOnly))
         return fail(out.errorString());

@@ -192,7 +192,7 @@ QString LumoretViewModel::libraryRootPath()
 Result<QString> LumoretViewModel::moveToRecentlyDeleted(const QString &path)
 {
     if (!m_bin)
-        return Failure{QStringLiteral("There is no Recently Deleted here, so nothing was deleted.")};
+        return Failure{tr("There is no Recently Deleted here, so nothing was deleted.")};
     return m_bin->moveToRecentlyDeleted(path);
 }
 
@@ -205,7 +205,7 @@ void LumoretViewModel::purgeRecentlyDeleted()
 Result<QString> LumoretViewModel::restoreFromRecentlyDeleted(const DeletedFileInfo &entry)
 {
     if (!m_bin)
-        return Failure{QStringLiteral("There is no Recently Deleted here, so nothing was restored.")};
+        return Failure{tr("There is no Recently Deleted here, so nothing was restored.")};
     return m_bin->restoreFromRecentlyDeleted(entry);
 }
 

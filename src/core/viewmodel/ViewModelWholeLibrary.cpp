@@ -9,6 +9,7 @@
 #include "UniqueKeys.h"
 #include "WorkFolder.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QFutureWatcher>
@@ -130,6 +131,22 @@ Result<LumoretData> loadByKind(const QString &path)
 
 } // namespace
 
+namespace {
+
+// Why a file was left out of the merge, by what its reader met.
+QString leftOutLine(const QString &name, const Failure &failure)
+{
+    if (failure.is(QuizError::Code::Decode) || failure.code.as<QuizError::Anki>())
+        return QCoreApplication::translate("LumoretViewModel", "\u201C%1\u201D was left out: it is damaged or in an unknown format.").arg(name);
+    if (failure.is(QuizError::Code::TooLarge))
+        return QCoreApplication::translate("LumoretViewModel", "\u201C%1\u201D was left out: it is too large to import.").arg(name);
+    if (failure.code.as<QuizError::Library>() || failure.is(QuizError::Code::NoBundle))
+        return QCoreApplication::translate("LumoretViewModel", "\u201C%1\u201D was left out: it holds no quiz.").arg(name);
+    return QCoreApplication::translate("LumoretViewModel", "\u201C%1\u201D was left out: it could not be read.").arg(name);
+}
+
+} // namespace
+
 LumoretViewModel::LibraryMerge LumoretViewModel::mergeLibrary(const QString &root)
 {
     LibraryMerge merged;
@@ -141,9 +158,10 @@ LumoretViewModel::LibraryMerge LumoretViewModel::mergeLibrary(const QString &roo
         const Result<LumoretData> loaded = loadQuizData(file);
         if (!loaded) {
             // Left out, but not in silence: the user would otherwise look for its questions in vain.
-            merged.leftOut.append(QStringLiteral("\u201C%1\u201D was left out. %2")
-                                      .arg(MessageText::quoted(rootDir.relativeFilePath(file)), loaded.error())
-                                      .trimmed());
+            // One line per file, in the merge's words; the reader's own sentence goes to the log.
+            const QString name = MessageText::quoted(rootDir.relativeFilePath(file));
+            Diagnostics::print(Diagnostics::library(), QStringLiteral("Whole library: left out %1:").arg(name), loaded.error());
+            merged.leftOut.append(leftOutLine(name, loaded.failure()));
             continue;
         }
         const QString prefix = QFileInfo(file).completeBaseName() + QStringLiteral(" - ");
@@ -156,7 +174,7 @@ LumoretViewModel::LibraryMerge LumoretViewModel::mergeLibrary(const QString &roo
 
 QString LumoretViewModel::noQuizzesMessage()
 {
-    return QStringLiteral("No quizzes found in your library.");
+    return tr("No quizzes found in your library.");
 }
 
 void LumoretViewModel::installMerged(QuestionTable questions)
@@ -202,8 +220,8 @@ void LumoretViewModel::buildWholeLibraryQuiz()
 void LumoretViewModel::buildSubjectQuiz(const QString &subject)
 {
     const QString trimmed = TextOrder::trimWhitespaceAndNewlines(subject);
-    const QString refused = trimmed.isEmpty() ? QStringLiteral("Type a subject to build a quiz on.")
-                            : m_libraryBusy   ? QStringLiteral("The library is busy. Try again in a moment.")
+    const QString refused = trimmed.isEmpty() ? tr("Type a subject to build a quiz on.")
+                            : m_libraryBusy   ? tr("The library is busy. Try again in a moment.")
                                               : QString();
     if (!refused.isEmpty()) {
         QMetaObject::invokeMethod(this, [this, refused] { emit subjectQuizBuilt(false, refused); }, Qt::QueuedConnection);
@@ -233,7 +251,7 @@ void LumoretViewModel::buildSubjectQuiz(const QString &subject)
                     chosen.insert(key, *it);
             }
             if (chosen.isEmpty()) {
-                emit subjectQuizBuilt(false, QStringLiteral("No questions in your library fit %1.")
+                emit subjectQuizBuilt(false, tr("No questions in your library fit %1.")
                                                  .arg(MessageText::quoted(trimmed)));
                 return;
             }

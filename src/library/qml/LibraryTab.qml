@@ -30,14 +30,14 @@ Page {
     property SubjectQuizState subjectQuiz: null
     readonly property LumoretViewModel vm: state.vm
     readonly property QuizTags tagStore: QuizTags {}
-    // The backdrop drawn behind the library (the window gives the settings' backdrop; none by default).
-    property Component backgroundComponent: null
+    // The file of the backdrop drawn behind the library (the window gives the settings' backdrop; none by default).
+    property url backgroundSource
     // "Send to Nearby…" was picked for the file: the window opens its send sheet.
     signal sendToNearbyRequested(string path)
 
     font.capitalization: Font.MixedCase
     // Dark text and icons would vanish on a dark backdrop: the whole tab, its menus included, turns dark.
-    // The backdrop is the settings' view, handed in as a component: the library does not import its type.
+    // The backdrop is the settings' view, handed in as its file: the library does not import its type.
     Material.theme: backdrop.item && backdrop.item.wantsLightText ? Material.Dark : undefined // qmllint disable type
     background: Rectangle {
         color: AppTheme.colors(library.Material.theme === Material.Dark).libraryBackground
@@ -45,7 +45,7 @@ Page {
             id: backdrop
             objectName: "libraryBackdrop"
             anchors.fill: parent
-            sourceComponent: library.backgroundComponent
+            source: library.backgroundSource
         }
     }
 

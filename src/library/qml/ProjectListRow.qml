@@ -1,6 +1,5 @@
-// Its swipe action reaches this file's ids, which qmllint only follows with ComponentBehavior: Bound, and
-// Qt 6.4's SwipeDelegate makes its actions in a context of their own, where a bound component is refused.
-// qmllint disable unqualified
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Templates as T
 import QtQuick.Controls

@@ -1,6 +1,5 @@
-// Its Loader's component reaches this file's ids, which qmllint only follows with ComponentBehavior: Bound,
-// and Qt 6.4 refuses to make a bound component in a Loader.
-// qmllint disable unqualified
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls.Material
 import Lumoret.Core
@@ -77,12 +76,9 @@ Item {
             anchors.top: parent.top
             anchors.right: parent.right
             anchors.margins: 4
-            sourceComponent: SymbolIcon {
-                objectName: "cardPin"
-                symbol: "pin.fill"
-                size: 12
-                color: AppTheme.textOn(card.firstColor)
-            }
+            Component.onCompleted: setSource("qrc:/Lumoret/Core/SymbolIcon.qml", {
+                objectName: "cardPin", symbol: "pin.fill", size: 12, color: Qt.binding(() => AppTheme.textOn(card.firstColor))
+            })
         }
     }
     Text {
@@ -121,12 +117,10 @@ Item {
         width: Math.min(card.columnWidth, Math.ceil(implicitWidth))
         x: card.padding + Math.round((card.columnWidth - width) / 2)
         y: extensionText.y + extensionText.height + 1
-        sourceComponent: TagChipRow {
-            objectName: "cardTags"
-            tags: card.tags
-            chipMaximumWidth: 70
-            availableWidth: card.availableWidth
-        }
+        Component.onCompleted: setSource(Qt.resolvedUrl("TagChipRow.qml"), {
+            objectName: "cardTags", tags: Qt.binding(() => card.tags), chipMaximumWidth: 70,
+            availableWidth: Qt.binding(() => card.availableWidth)
+        })
     }
 
     // A right click never also counts as a click on the card.

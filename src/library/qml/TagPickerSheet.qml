@@ -1,6 +1,5 @@
-// Its Loader's component reaches this file's ids, which qmllint only follows with ComponentBehavior: Bound,
-// and Qt 6.4 refuses to make a bound component in a Loader.
-// qmllint disable unqualified
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
@@ -41,7 +40,7 @@ Dialog {
             objectName: "tagPickerDone"
             text: qsTr("Done")
             flat: true
-            onClicked: if (content.item) content.item.picker.done() // qmllint disable type
+            onClicked: (content.item as TagPickerPage)?.picker.done()
         }
     }
 
@@ -49,135 +48,6 @@ Dialog {
         id: content
         active: sheet.visible
         focus: true
-        sourceComponent: ColumnLayout {
-            id: page
-            readonly property TagPickerModel picker: TagPickerModel {
-                objectName: "tagPickerModel"
-                file: sheet.file
-                onChanged: sheet.changed()
-                onDismissRequested: sheet.close()
-            }
-            spacing: 0
-
-            Label {
-                Layout.fillWidth: true
-                Layout.margins: 16
-                Layout.bottomMargin: 4
-                visible: sheet.fileTitle.length > 0
-                text: sheet.fileTitle
-                textFormat: Text.PlainText
-                elide: Text.ElideMiddle
-                opacity: 0.65
-            }
-            Label {
-                Layout.fillWidth: true
-                Layout.leftMargin: 16
-                Layout.topMargin: 8
-                text: qsTr("Tags")
-                font.pixelSize: 12
-                font.weight: Font.DemiBold
-                opacity: 0.65
-            }
-            Label {
-                objectName: "noTagsText"
-                Layout.fillWidth: true
-                Layout.margins: 16
-                visible: page.picker.empty
-                text: qsTr("No tags yet. Create one below.")
-                opacity: 0.65
-                wrapMode: Text.Wrap
-            }
-            ListView {
-                objectName: "tagPickerList"
-                Layout.fillWidth: true
-                Layout.fillHeight: true
-                visible: !page.picker.empty
-                clip: true
-                model: page.picker
-                ScrollBar.vertical: ScrollBar {}
-                delegate: ItemDelegate {
-                    id: tagRow
-                    required property int index
-                    required property string name
-                    required property string color
-                    required property var model
-                    objectName: "tagPickerRow"
-                    width: ListView.view.width
-                    onClicked: page.picker.toggle(tagRow.index)
-                    contentItem: RowLayout {
-                        spacing: 10
-                        Rectangle {
-                            implicitWidth: 14
-                            implicitHeight: 14
-                            radius: 7
-                            color: tagRow.color
-                        }
-                        Label {
-                            Layout.fillWidth: true
-                            text: tagRow.name
-                            textFormat: Text.PlainText
-                            elide: Text.ElideRight
-                        }
-                        SymbolIcon {
-                            visible: tagRow.model.checked
-                            symbol: "checkmark"
-                            size: 18
-                            color: AppTheme.readableTint(tagRow.Material.accent, tagRow.Material.theme === Material.Dark)
-                        }
-                    }
-                }
-            }
-            Item { Layout.fillHeight: true; visible: page.picker.empty }
-            Label {
-                Layout.fillWidth: true
-                Layout.leftMargin: 16
-                Layout.rightMargin: 16
-                visible: page.picker.error.length > 0
-                text: page.picker.error
-                textFormat: Text.PlainText
-                wrapMode: Text.Wrap
-                color: Material.color(Material.Red)
-            }
-            Label {
-                Layout.fillWidth: true
-                Layout.leftMargin: 16
-                Layout.topMargin: 8
-                text: qsTr("New Tag")
-                font.pixelSize: 12
-                font.weight: Font.DemiBold
-                opacity: 0.65
-            }
-            RowLayout {
-                Layout.fillWidth: true
-                Layout.margins: 16
-                Layout.topMargin: 4
-                // Return adds nothing: only the button does.
-                TextField {
-                    objectName: "newTagField"
-                    Layout.fillWidth: true
-                    placeholderText: qsTr("Tag name")
-                    placeholderTextColor: AppTheme.colors(Material.theme === Material.Dark).secondaryLabel
-                    text: page.picker.newTagName
-                    focus: true
-                    onTextEdited: page.picker.newTagName = text
-                    // Return adds a name typed, as "Add" does, and the field empties for the next one;
-                    // Return in the empty field is "Done", the sheet's default.
-                    Keys.onReturnPressed: returnPressed()
-                    Keys.onEnterPressed: returnPressed()
-                    function returnPressed() {
-                        if (page.picker.canAdd)
-                            page.picker.add()
-                        else
-                            page.picker.done()
-                    }
-                }
-                Button {
-                    objectName: "addTagButton"
-                    text: qsTr("Add")
-                    enabled: page.picker.canAdd
-                    onClicked: page.picker.add()
-                }
-            }
-        }
+        Component.onCompleted: setSource(Qt.resolvedUrl("TagPickerPage.qml"), { sheet: sheet })
     }
 }

@@ -4,6 +4,7 @@
 #include "QuestionMediaController.h"
 #include "TextOrder.h"
 
+#include <QCoreApplication>
 #include <QLocale>
 
 #include <algorithm>
@@ -14,10 +15,10 @@ QString title(const DraftQuestion &draft)
 {
     if (draft.type == DraftQuestionType::blank) {
         if (draft.blankStart.isEmpty() && draft.blankEnd.isEmpty())
-            return QStringLiteral("New Question");
+            return QCoreApplication::translate("DraftQuestionList", "New Question");
         return draft.blankStart + QStringLiteral(" ____ ") + draft.blankEnd;
     }
-    return draft.prompt.isEmpty() ? QStringLiteral("New Question") : draft.prompt;
+    return draft.prompt.isEmpty() ? QCoreApplication::translate("DraftQuestionList", "New Question") : draft.prompt;
 }
 
 QString groupCaption(const DraftQuestion &draft)

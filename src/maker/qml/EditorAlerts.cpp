@@ -22,7 +22,7 @@ void EditorAlerts::showSaved(const QString &fileName, const QString &note)
 
 void EditorAlerts::showSaveFailure(const QString &message)
 {
-    m_saveErrorTitle = QStringLiteral("Couldn't Save Quiz");
+    m_saveErrorTitle = tr("Couldn't Save Quiz");
     m_saveErrorMessage = message;
     m_showSaveError = true;
     emit changed();
@@ -60,7 +60,7 @@ void EditorAlerts::askPicturesDropped(const QString &message)
 
 void EditorAlerts::showPrintedWithout(const QString &message)
 {
-    m_saveErrorTitle = QStringLiteral("Printed Without Some Pictures");
+    m_saveErrorTitle = tr("Printed Without Some Pictures");
     m_saveErrorMessage = message;
     m_showSaveError = true;
     emit changed();

@@ -75,6 +75,6 @@ QVariantList EditorOffers::kindOptions() const
 
 QStringList EditorOffers::presetQuestions() const
 {
-    return {QStringLiteral("How do I make my questions more concise?"),
-            QStringLiteral("How can I make my questions harder?")};
+    return {tr("How do I make my questions more concise?"),
+            tr("How can I make my questions harder?")};
 }

@@ -11,6 +11,7 @@ Page {
     id: page
 
     property string backTitle: qsTr("Maker")
+    // A host's page (a component of its own), or none while the page is made from a file (makeFrom).
     property alias destination: loader.sourceComponent
     readonly property alias item: loader.item
     signal back()
@@ -25,6 +26,10 @@ Page {
             classic.takeKeys()
         else
             backButton.forceActiveFocus(Qt.TabFocusReason)
+    }
+    // The destination made from a file of the module, with its required properties.
+    function makeFrom(url, properties) {
+        loader.setSource(url, properties)
     }
     // New Quiz: the editor makes way for a new quiz; another destination takes the keys.
     function startNewQuiz() {

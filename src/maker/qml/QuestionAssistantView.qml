@@ -1,6 +1,5 @@
-// Its list header and footer reach this file's ids, which qmllint only follows with ComponentBehavior: Bound,
-// and Qt 6.4 cannot make a bound list header.
-// qmllint disable unqualified
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
@@ -20,7 +19,7 @@ Page {
     property bool isTeacherMode: false
     property var presetQuestions: []
     // The quiz editor's model; added questions go to its addSuggestedQuestions(list).
-    property var editor: null
+    property QuizEditorModel editor: null
 
     // The user pressed "Done"; the host closes the sheet.
     signal finished()
@@ -33,7 +32,7 @@ Page {
         presetQuestions: view.presetQuestions
         onSuggestionsAdded: suggestions => {
             view.added(suggestions)
-            if (view.editor && view.editor.addSuggestedQuestions)
+            if (view.editor)
                 view.editor.addSuggestedQuestions(suggestions)
         }
     }
@@ -138,30 +137,12 @@ Page {
 
             onCountChanged: if (count > 0) Qt.callLater(() => conversation.positionViewAtEnd()) // qmllint disable type
 
-            header: Label {
-                width: conversation.width - conversation.leftMargin - conversation.rightMargin
-                visible: view.assistant.messageCount === 0
-                // Not the effective visibility, which also follows the list's while the model is asked.
-                height: view.assistant.messageCount === 0 ? implicitHeight : 0
-                text: view.assistant.hintText
-                wrapMode: Text.Wrap
-                font.pixelSize: 14
-                color: AppTheme.colors(view.Material.theme === Material.Dark).secondaryLabel
-            }
-
-            footer: Item {
-                width: conversation.width - conversation.leftMargin - conversation.rightMargin
-                height: view.assistant.working ? 48 : 0
-                BusyIndicator {
-                    objectName: "workingIndicator"
-                    running: view.assistant.working
-                    visible: running
-                    anchors.left: parent.left
-                    anchors.verticalCenter: parent.verticalCenter
-                    width: 36
-                    height: 36
-                }
-            }
+            // Qt 6.4 makes no bound list header or footer: both are made from their files, and handed the
+            // assistant once made.
+            header: Qt.createComponent("AssistantHint.qml")
+            footer: Qt.createComponent("AssistantWorking.qml")
+            onHeaderItemChanged: if (headerItem) (headerItem as AssistantHint).assistant = view.assistant
+            onFooterItemChanged: if (footerItem) (footerItem as AssistantWorking).assistant = view.assistant
 
             delegate: ColumnLayout {
                 id: row

@@ -12,6 +12,8 @@ import Lumoret.Platform
 ColumnLayout {
     id: fields
 
+    // The row it edits (the row makes this editor: naming its type here would make the two files load each
+    // other).
     required property var row
     readonly property QuizEditorModel editor: row.editor
 

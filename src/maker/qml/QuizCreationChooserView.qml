@@ -1,6 +1,5 @@
-// The pages it pushes reach this file's ids, which qmllint only follows with ComponentBehavior: Bound, and a
-// pushed page's destination is made by a Loader, which Qt 6.4 refuses for a bound component.
-// qmllint disable unqualified
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
@@ -36,24 +35,6 @@ Page {
     background: Rectangle { color: AppTheme.colors(chooserView.Material.theme === Material.Dark).pageBackground }
 
     Component {
-        id: editorPage
-        QuizMakerView {
-            libraryBackgroundActive: chooserView.libraryBackgroundActive
-            assistantComponent: chooserView.assistantComponent
-        }
-    }
-
-    Component {
-        id: classicPage
-        ClassicMakerView {}
-    }
-
-    Component {
-        id: emptyPage
-        Item {}
-    }
-
-    Component {
         id: navigationPage
         NavigationPage {
             visible: false
@@ -61,14 +42,21 @@ Page {
         }
     }
 
-    // The pages made so far, one per destination: { destination, page }.
+    // The pages made so far, one per destination: { destination, page }. A destination is a host's
+    // component, or the name of a file of this module (the editor, the classic maker; "" for none).
     property var keptPages: []
     function pageFor(destination) {
         for (const kept of keptPages) {
             if (kept.destination === destination)
                 return kept.page
         }
-        const page = navigationPage.createObject(chooserView, { destination: destination })
+        const page = navigationPage.createObject(chooserView) as NavigationPage
+        if (destination === "ChooserEditor.qml")
+            page.makeFrom(Qt.resolvedUrl(destination), { chooser: chooserView })
+        else if (destination === "ClassicMakerView.qml")
+            page.makeFrom(Qt.resolvedUrl(destination), {})
+        else if (destination !== "")
+            page.destination = destination
         keptPages = keptPages.concat([{ destination: destination, page: page }])
         return page
     }
@@ -117,8 +105,8 @@ Page {
 
     function manualDestination() {
         if (chooserView.variant && chooserView.chooser.makerRedesign)
-            return editorPage
-        return chooserView.classicMakerComponent ? chooserView.classicMakerComponent : classicPage
+            return "ChooserEditor.qml"
+        return chooserView.classicMakerComponent ? chooserView.classicMakerComponent : "ClassicMakerView.qml"
     }
 
     Connections {
@@ -129,7 +117,7 @@ Page {
         }
         function onShowAIQuizChanged() {
             if (chooserView.chooser.showAIQuiz)
-                chooserView.show(chooserView.aiQuizComponent ? chooserView.aiQuizComponent : emptyPage)
+                chooserView.show(chooserView.aiQuizComponent ? chooserView.aiQuizComponent : "")
         }
     }
 

@@ -236,7 +236,7 @@ void QuizEditorModel::importFailed(const QString &description)
         importMedia({}, false, description);
         return;
     }
-    m_alerts->showLoadFailure(QStringLiteral("Could not open file: ") + description);
+    m_alerts->showLoadFailure(tr("Could not open file: ") + description);
 }
 
 void QuizEditorModel::importCancelled()
@@ -306,7 +306,7 @@ void QuizEditorModel::importMedia(const QList<QUrl> &urls, bool cancelled, const
     if (cancelled)
         return;
     if (!failure.isEmpty()) {
-        m_alerts->showLoadFailure(QStringLiteral("Could not open file: ") + failure);
+        m_alerts->showLoadFailure(tr("Could not open file: ") + failure);
         return;
     }
     if (urls.isEmpty())
@@ -507,12 +507,12 @@ bool QuizEditorModel::fileChooserAvailable() const
 QStringList QuizEditorModel::importerNameFilters() const
 {
     if (!m_mediaTargetId.isNull())
-        return {FilePaths::nameFilter(QStringLiteral("Audio or video"),
+        return {FilePaths::nameFilter(tr("Audio or video"),
                                       QStringLiteral("mp3 m4a aac wav ogg oga opus flac mp4 m4v mov webm mkv avi").split(u' ')),
-                QStringLiteral("All files (*)")};
-    return {FilePaths::nameFilter(QStringLiteral("Quiz files"), {QStringLiteral("lumoretn"), QStringLiteral("lumoret"),
+                tr("All files (*)")};
+    return {FilePaths::nameFilter(tr("Quiz files"), {QStringLiteral("lumoretn"), QStringLiteral("lumoret"),
                                                                 QStringLiteral("json")}),
-            QStringLiteral("All files (*)")};
+            tr("All files (*)")};
 }
 
 QUrl QuizEditorModel::importerFolder() const

@@ -4,6 +4,7 @@
 #include "Diagnostics.h"
 #include "FastJson.h"
 #include "FilePaths.h"
+#include "MessageText.h"
 #include "Json.h"
 #include "WriteError.h"
 
@@ -512,7 +513,8 @@ Result<void> DesktopReminderCenter::write() const
         || !WriteError::commitWhole(file)) {
         const QString error = WriteError::describe(m_path, qint64(out.size()), file.errorString());
         Diagnostics::print(Diagnostics::reminders(), QStringLiteral("Reminders: could not save:"), error);
-        return Failure{error};
+        return Failure{tr("The reminders could not be saved in “%1”: %2.")
+                           .arg(MessageText::quoted(QFileInfo(m_path).fileName()), MessageText::oneLine(error, 100))};
     }
     return {};
 }

@@ -2,6 +2,7 @@
 
 #include "MessageText.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QDirIterator>
@@ -55,8 +56,8 @@ Result<void> DesktopFolder::show(const QString &folder)
 {
     const QString where = QLatin1Char('"') + MessageText::quoted(QDir::toNativeSeparators(folder), 200) + QLatin1Char('"');
     if (!fileManagerInstalled())
-        return Failure{QStringLiteral("No file manager is installed to show the folder %1.").arg(where)};
+        return Failure{QCoreApplication::translate("DesktopFolder", "No file manager is installed to show the folder %1.").arg(where)};
     if (!QDesktopServices::openUrl(QUrl::fromLocalFile(folder)))
-        return Failure{QStringLiteral("No file manager could be opened to show the folder %1.").arg(where)};
+        return Failure{QCoreApplication::translate("DesktopFolder", "No file manager could be opened to show the folder %1.").arg(where)};
     return {};
 }

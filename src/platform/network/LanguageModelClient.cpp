@@ -4,6 +4,7 @@
 #include "MessageText.h"
 #include "Preferences.h"
 
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QHostAddress>
 #include <QJsonDocument>
@@ -615,32 +616,36 @@ QByteArray LanguageModelClient::requestBody(const Request &request, const QStrin
 
 Result<QJsonObject> LanguageModelClient::decodeReply(const QByteArray &body, const QList<Property> &schema)
 {
-    const Result<QJsonObject> root = Json::parseObject(body);
+    const Result<QJsonObject> root = Json::parseObject(body, {}, [](const QString &why) {
+        return QCoreApplication::translate("LanguageModelClient", "The server's reply is not JSON: %1.").arg(why);
+    });
     if (!root)
-        return Failure{QStringLiteral("The server's reply is not JSON: ") + root.error()};
+        return root.failure();
     const QJsonArray choices = root->value(QStringLiteral("choices")).toArray();
     const QJsonObject choice = choices.isEmpty() ? QJsonObject() : choices.first().toObject();
     const QString finish = choice.value(QStringLiteral("finish_reason")).toString();
     if (finish == QLatin1String("content_filter"))
-        return Failure{QStringLiteral("The model's safety filter blocked this request."), Code::GuardrailViolation};
+        return Failure{QCoreApplication::translate("LanguageModelClient", "The model's safety filter blocked this request."), Code::GuardrailViolation};
     // No response length is ever set, so an answer cut short ran out of context.
     if (finish == QLatin1String("length"))
-        return Failure{QStringLiteral("The request and its answer don't fit in the model's context window."),
+        return Failure{QCoreApplication::translate("LanguageModelClient", "The request and its answer don't fit in the model's context window."),
                        Code::ContextWindowExceeded};
     const QJsonValue content = choice.value(QStringLiteral("message")).toObject().value(QStringLiteral("content"));
     if (!content.isString())
-        return Failure{QStringLiteral("The server's reply has no message content.")};
+        return Failure{QCoreApplication::translate("LanguageModelClient", "The server's reply has no message content.")};
     if (schema.isEmpty())
         return QJsonObject{{QLatin1String(TextKey), content.toString()}};
-    const Result<QJsonObject> answer = Json::parseObject(stripFence(content.toString().toUtf8()));
+    const Result<QJsonObject> answer = Json::parseObject(stripFence(content.toString().toUtf8()), {}, [](const QString &why) {
+        return QCoreApplication::translate("LanguageModelClient", "The model's answer is not a JSON object: %1.").arg(why);
+    });
     if (!answer)
-        return Failure{QStringLiteral("The model's answer is not a JSON object: ") + answer.error()};
+        return answer.failure();
     QJsonObject value;
     for (const Property &p : schema) {
         QJsonValue v;
         Mismatch mismatch;
         if (!readValue(answer->value(p.name), p, &v, &mismatch)) {
-            return Failure{QStringLiteral("The model's answer lacks \"%1\" of type %2.")
+            return Failure{QCoreApplication::translate("LanguageModelClient", "The model's answer lacks \"%1\" of type %2.")
                                .arg(p.name + mismatch.path, schemaTypeName(*mismatch.property))};
         }
         value.insert(p.name, v);
@@ -726,8 +731,8 @@ Failure LanguageModelClient::requestFailure(QNetworkReply *reply) const
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         const QString reason = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString().simplified();
         if (reason.isEmpty())
-            return Failure{QStringLiteral("The model server replied with HTTP status %1.").arg(status), code};
-        return Failure{QStringLiteral("The model server replied %1 %2.").arg(status).arg(MessageText::oneLine(reason, 80)),
+            return Failure{QCoreApplication::translate("LanguageModelClient", "The model server replied with HTTP status %1.").arg(status), code};
+        return Failure{QCoreApplication::translate("LanguageModelClient", "The model server replied %1 %2.").arg(status).arg(MessageText::oneLine(reason, 80)),
                        code};
     }
     // The transfer timeout aborts the reply, which Qt words as "Operation canceled".
@@ -741,7 +746,7 @@ Failure LanguageModelClient::timeoutFailure(int ms)
     const QString within = ms >= 60000 && ms % 60000 == 0
                                ? MessageText::counted(ms / 60000, QStringLiteral("1 minute"), QStringLiteral("%1 minutes"))
                                : MessageText::counted((ms + 999) / 1000, QStringLiteral("1 second"), QStringLiteral("%1 seconds"));
-    return Failure{QStringLiteral("The model server didn't answer within %1.").arg(within), Code::TimedOut};
+    return Failure{QCoreApplication::translate("LanguageModelClient", "The model server didn't answer within %1.").arg(within), Code::TimedOut};
 }
 
 #include "moc_LanguageModelClient.cpp"

@@ -1024,10 +1024,15 @@ qint64 PeerSealedFile::sealedSize(qint64 plainBytes)
     return plainBytes + chunks * qint64(crypto_secretstream_xchacha20poly1305_ABYTES);
 }
 
-Result<PeerSealedFile> PeerSealedFile::seal(QIODevice &source, const QString &sealedPath)
+Result<PeerSealedFile> PeerSealedFile::seal(QIODevice &source, const QString &sealedPath,
+                                            const std::function<QString(const QString &why)> &sentence)
 {
+    const auto failed = [&](const QString &why) {
+        return Failure{sentence ? sentence(why)
+                                : QCoreApplication::translate("PeerSession", "The file could not be sealed for sending: %1.").arg(why)};
+    };
     if (sodium_init() < 0)
-        return Failure{QCoreApplication::translate("PeerSession", "The file could not be encrypted.")};
+        return failed(QCoreApplication::translate("PeerSession", "it could not be encrypted"));
     PeerSealedFile sealed;
     sealed.path = sealedPath;
     sealed.key.resize(crypto_secretstream_xchacha20poly1305_KEYBYTES);
@@ -1043,7 +1048,7 @@ Result<PeerSealedFile> PeerSealedFile::seal(QIODevice &source, const QString &se
         sodium_memzero(&push, sizeof push);
         const QString why = WriteError::describe(sealedPath, sealedSize(source.size()), out.errorString());
         out.remove();
-        return Failure{why};
+        return failed(why);
     };
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return cannotWrite();
@@ -1055,7 +1060,7 @@ Result<PeerSealedFile> PeerSealedFile::seal(QIODevice &source, const QString &se
         if (plain.isEmpty() && !final) {
             sodium_memzero(&push, sizeof push);
             out.remove();
-            return Failure{QCoreApplication::translate("PeerSession", "The file cannot be read.")};
+            return failed(QCoreApplication::translate("PeerSession", "it cannot be read"));
         }
         unsigned long long length = 0;
         crypto_secretstream_xchacha20poly1305_push(&push, reinterpret_cast<unsigned char *>(cipher.data()), &length,

@@ -15,6 +15,7 @@
 #include <QString>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -117,8 +118,11 @@ struct PeerSealedFile
     // and the same bytes are queued to every peer, however many there are.
     std::shared_ptr<QList<QByteArray>> chunks = std::make_shared<QList<QByteArray>>();
 
-    // Seals what source holds into a new file at sealedPath, chunk by chunk; safe on any thread.
-    static Result<PeerSealedFile> seal(class QIODevice &source, const QString &sealedPath);
+    // Seals what source holds into a new file at sealedPath, chunk by chunk; safe on any thread. A failure is
+    // told in the caller's sentence made from why ("there isn't enough space on the disk"), by default
+    // "The file could not be sealed for sending: why."
+    static Result<PeerSealedFile> seal(class QIODevice &source, const QString &sealedPath,
+                                       const std::function<QString(const QString &why)> &sentence = {});
     // The sealed size of plainBytes bytes.
     static qint64 sealedSize(qint64 plainBytes);
 };

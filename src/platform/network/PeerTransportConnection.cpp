@@ -603,7 +603,7 @@ void PeerConnection::readAvailable()
         if (!head.isEmpty() && head != QByteArray::fromRawData(Magic, sizeof Magic)) {
             if (head.startsWith(QByteArray::fromRawData(Magic, MagicFamily)))
                 return fail(tr("The other device runs another version of Lumoret; update both to connect them."));
-            return fail(QStringLiteral("The peer does not speak this protocol."));
+            return fail(tr("The peer does not speak this protocol."));
         }
         const QByteArray hello = m_reader.takeRaw(m_role == Role::Dialer ? HelloBytes : DialerHelloBytes);
         if (hello.isEmpty())
@@ -619,7 +619,7 @@ void PeerConnection::readAvailable()
             ? crypto_kx_client_session_keys(m_rx, m_tx, m_publicKey, m_secretKey, theirs)
             : crypto_kx_server_session_keys(m_rx, m_tx, m_publicKey, m_secretKey, theirs);
         if (rc != 0)
-            return fail(QStringLiteral("The peer sent an unusable key."));
+            return fail(tr("The peer sent an unusable key."));
         const QByteArray mine = ownHello();
         m_transcript = m_role == Role::Dialer ? mine + hello : hello + mine;
         // The dialer's handshake is timed from the listener's hello, not from its wait in the listener's queue.
@@ -650,7 +650,7 @@ void PeerConnection::readAvailable()
                            "sitting between the two. The connection was refused."));
         const auto *header = reinterpret_cast<const unsigned char *>(proof.constData() + PeerIdentity::SignatureBytes);
         if (crypto_secretstream_xchacha20poly1305_init_pull(&m_pull, header, m_rx) != 0)
-            return fail(QStringLiteral("The peer sent an unusable stream header."));
+            return fail(tr("The peer sent an unusable stream header."));
         if (m_role == Role::Dialer) {
             // Opened only after the listener committed to its nonce, so neither side chooses its nonce knowing the
             // other's. The code follows when the listener opens its own.
@@ -682,30 +682,30 @@ void PeerConnection::readAvailable()
         if (status == PeerWire::FrameReader::Status::NeedMore)
             return holdRest();
         if (status == PeerWire::FrameReader::Status::Broken)
-            return fail(QStringLiteral("The peer sent a frame that is too large."));
+            return fail(tr("The peer sent a frame that is too large."));
         if (plainFrame) {
             // Only a chunk sealed under a content key the session sent may skip the session's cipher; the
             // session checks it against that key and hash.
             const auto message = PeerWire::decode(cipher);
             if (!message || message->kind != PeerWire::Kind::SealedChunk)
-                return fail(QStringLiteral("The peer sent a malformed message."));
+                return fail(tr("The peer sent a malformed message."));
             m_frameWatched = false;
             emit messageReceived(*message);
             continue;
         }
         if (cipher.size() < qsizetype(crypto_secretstream_xchacha20poly1305_ABYTES))
-            return fail(QStringLiteral("The peer sent a truncated frame."));
+            return fail(tr("The peer sent a truncated frame."));
         QByteArray plain(cipher.size() - crypto_secretstream_xchacha20poly1305_ABYTES, Qt::Uninitialized);
         unsigned long long length = 0;
         unsigned char tag = 0;
         if (crypto_secretstream_xchacha20poly1305_pull(&m_pull, reinterpret_cast<unsigned char *>(plain.data()),
                 &length, &tag, reinterpret_cast<const unsigned char *>(cipher.constData()), cipher.size(),
                 nullptr, 0) != 0)
-            return fail(QStringLiteral("The peer sent a frame that does not decrypt."));
+            return fail(tr("The peer sent a frame that does not decrypt."));
         plain.resize(qsizetype(length));
         const auto message = PeerWire::decode(plain);
         if (!message)
-            return fail(QStringLiteral("The peer sent a malformed message."));
+            return fail(tr("The peer sent a malformed message."));
         m_frameWatched = false;
         if (message->kind == PeerWire::Kind::CodeOpening) {
             // Once, from a listener, opening the commitment it signed: anything else is a relay's move.

@@ -1,13 +1,14 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
+import Lumoret.Core
 import Lumoret.Platform
 
 // A framed multi-line answer editor with a placeholder, bound to the view model's userAnswer.
 Frame {
     id: root
 
-    required property var viewModel
+    required property LumoretViewModel viewModel
     property string placeholder
     property real editorHeight: 150
     property bool monospace: false

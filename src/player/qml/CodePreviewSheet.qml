@@ -1,6 +1,5 @@
-// Its Loaders' components reach this file's ids, which qmllint only follows with ComponentBehavior: Bound,
-// and Qt 6.4 refuses to make a bound component in a Loader.
-// qmllint disable unqualified
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
@@ -11,7 +10,7 @@ import Lumoret.Core
 Popup {
     id: root
 
-    required property var viewModel
+    required property LumoretViewModel viewModel
 
     modal: true
     Overlay.modal: ModalDim {}
@@ -55,10 +54,9 @@ Popup {
             active: root.visible
             Layout.fillWidth: true
             Layout.fillHeight: true
-            sourceComponent: HTMLCodePreview {
-                objectName: "htmlPreview"
-                html: root.opened ? root.viewModel.run.userAnswer : ""
-            }
+            Component.onCompleted: setSource(Qt.resolvedUrl("HTMLCodePreview.qml"), {
+                objectName: "htmlPreview", html: Qt.binding(() => root.opened ? root.viewModel.run.userAnswer : "")
+            })
         }
     }
 }

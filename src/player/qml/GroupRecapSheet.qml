@@ -5,12 +5,13 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Lumoret.Core
+import Lumoret.Player
 
 // The recap of a finished group, over the next question; only Continue closes it.
 Popup {
     id: root
 
-    required property var player
+    required property QuizPlayer player
 
     readonly property var recap: player.recap.summary
 

@@ -1,6 +1,5 @@
-// Its Loaders' components reach this file's ids, which qmllint only follows with ComponentBehavior: Bound,
-// and Qt 6.4 refuses to make a bound component in a Loader.
-// qmllint disable unqualified
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
@@ -14,8 +13,8 @@ import Lumoret.Platform
 ColumnLayout {
     id: root
 
-    required property var player
-    required property var viewModel
+    required property QuizPlayer player
+    required property LumoretViewModel viewModel
 
     readonly property PlayerQuestion question: player.question
     readonly property string kind: question.kind
@@ -30,8 +29,10 @@ ColumnLayout {
         // A group recap over the question keeps the keys until its Continue.
         if (root.player.recap.shown)
             return
-        if (root.player.focusTarget === "answer" && input.item && input.item.answerField)
-            input.item.answerField.forceActiveFocus()
+        const field = (input.item as FieldAnswerInput)?.answerField ?? (input.item as CodeAnswerInput)?.answerField
+                      ?? (input.item as ExplainAnswerInput)?.answerField ?? null
+        if (root.player.focusTarget === "answer" && field)
+            field.forceActiveFocus()
         else
             root.wantsQuizFocus()
     }
@@ -90,7 +91,7 @@ ColumnLayout {
         Layout.fillWidth: true
         Layout.leftMargin: 16
         Layout.rightMargin: 16
-        sourceComponent: QuestionMediaView { media: root.question.media }
+        Component.onCompleted: setSource("qrc:/Lumoret/Core/QuestionMediaView.qml", { media: Qt.binding(() => root.question.media) })
     }
 
     // The layout sizes this holder, never the label, and learns the label's height on the next turn: a
@@ -138,16 +139,18 @@ ColumnLayout {
     }
 
     Loader {
+        id: teacherAnswers
         objectName: "teacherAnswerBox"
         active: root.player.looks.showTeacherAnswers && root.kind !== ""
         visible: active
         Layout.fillWidth: true
         Layout.leftMargin: 16
         Layout.rightMargin: 16
-        sourceComponent: TeacherAnswerBox {
-            question: root.question
-            onSheetClosed: root.takeFocus()
-        }
+        Component.onCompleted: setSource(Qt.resolvedUrl("TeacherAnswerBox.qml"), { question: root.question })
+    }
+    Connections {
+        target: teacherAnswers.item as TeacherAnswerBox
+        function onSheetClosed() { root.takeFocus() }
     }
 
     Loader {
@@ -155,195 +158,23 @@ ColumnLayout {
         objectName: "answerInput"
         Layout.alignment: Qt.AlignHCenter
         Layout.fillWidth: root.kind !== "" && QuestionKinds.isChoice(root.kind)
-        sourceComponent: root.kind === "" ? null
-                       : QuestionKinds.isExplain(root.kind) ? explainInput
-                       : QuestionKinds.takesTextAnswer(root.kind) ? fieldInput
-                       : QuestionKinds.isCode(root.kind) ? codeInput : choiceInput
-    }
-
-    Component {
-        id: fieldInput
-        TextField {
-            property alias answerField: field
-            id: field
-            objectName: "answerField"
-            placeholderText: qsTr(root.question.placeholder)
-            placeholderTextColor: AppTheme.colors(Material.theme === Material.Dark).secondaryLabel
-            text: root.viewModel.run.userAnswer
-            implicitWidth: 300
-            font.pixelSize: root.simple ? 20 : 15
-            onTextEdited: root.viewModel.run.userAnswer = text
-            onAccepted: root.player.answerFeedback()
-            EnterKey.type: Qt.EnterKeyDone
-        }
-    }
-
-    Component {
-        id: explainInput
-        AnswerEditor {
-            placeholder: qsTr("Explain your answer")
-            viewModel: root.viewModel
-            editorHeight: 150
-            // Return submits; Shift-Return makes a new line.
-            onReturnPressed: event => {
-                if (event.modifiers & Qt.ShiftModifier) {
-                    event.accepted = false
-                } else {
-                    event.accepted = true
-                    root.player.answerFeedback()
-                }
-            }
-        }
-    }
-
-    Component {
-        id: codeInput
-        ColumnLayout {
-            property alias answerField: editor.answerField
-            spacing: 10
-            AnswerEditor {
-                id: editor
-                placeholder: qsTr("Write your HTML/CSS/JS here")
-                viewModel: root.viewModel
-                editorHeight: 200
-                monospace: true
-                // Command-Return (Ctrl-Return here) submits; plain Return makes a new line.
-                onReturnPressed: event => {
-                    if (event.modifiers & Qt.ControlModifier) {
-                        event.accepted = true
-                        root.player.answerFeedback()
-                    } else {
-                        event.accepted = false
-                    }
-                }
-            }
-            Button {
-                objectName: "runButton"
-                enabled: root.viewModel.run.userAnswer.trim().length > 0
-                Layout.alignment: Qt.AlignHCenter
-                contentItem: RowLayout {
-                    spacing: 6
-                    SymbolIcon { symbol: "play.fill"; size: 18; color: parent.parent.enabled ? AppTheme.readableTint(Material.accent, Material.theme === Material.Dark) : Material.hintTextColor }
-                    Label { text: qsTr("Run"); font.bold: true; color: parent.parent.enabled ? AppTheme.readableTint(Material.accent, Material.theme === Material.Dark) : Material.hintTextColor }
-                }
-                onClicked: root.runCode()
-            }
-        }
-    }
-
-    Component {
-        id: choiceInput
-        ColumnLayout {
-            id: options
-            spacing: root.simple ? 20 : 12
-            property bool appeared: false
-            Component.onCompleted: appeared = true
-            // Each new question runs the rows' entrance again.
-            Connections {
-                target: root.viewModel.run
-                function onCurrentIndexChanged() {
-                    options.appeared = false
-                    Qt.callLater(() => options.appeared = true) // qmllint disable type
-                }
-            }
-
-            Repeater {
-                model: root.player.currentOptions
-                delegate: Button {
-                    id: option
-                    required property int index
-                    required property string modelData
-                    readonly property bool chosen: root.viewModel.run.userAnswer === modelData
-                    objectName: "option_" + index
-                    text: MenuText.escaped(modelData)
-                    readonly property bool checkShown: chosen && root.player.looks.engagement
-                    contentItem: Item {
-                        implicitWidth: optionText.implicitWidth + 2 * (check.size + 8)
-                        implicitHeight: Math.max(optionText.implicitHeight, check.size)
-                        Label {
-                            id: optionText
-                            anchors.fill: parent
-                            // The checkmark's room on both sides keeps the text centred.
-                            anchors.leftMargin: check.size + 8
-                            anchors.rightMargin: check.size + 8
-                            text: option.modelData
-                            textFormat: Text.PlainText
-                            font: option.font
-                            color: option.highlighted ? AppTheme.textOn(option.Material.accent) : Material.foreground
-                            horizontalAlignment: Text.AlignHCenter
-                            verticalAlignment: Text.AlignVCenter
-                            wrapMode: Text.Wrap
-                        }
-                        SymbolIcon {
-                            id: check
-                            objectName: "optionCheckmark"
-                            symbol: "checkmark.circle.fill"
-                            size: 22
-                            anchors.right: parent.right
-                            anchors.verticalCenter: parent.verticalCenter
-                            color: optionText.color
-                            // Comes and goes with a scale and a fade.
-                            visible: opacity > 0
-                            opacity: option.checkShown ? 1 : 0
-                            scale: option.checkShown ? 1 : 0.4
-                            Behavior on opacity { NumberAnimation { duration: 200 } }
-                            Behavior on scale { NumberAnimation { duration: 200; easing.type: Easing.OutBack } }
-                        }
-                    }
-                    highlighted: chosen
-                    font.pixelSize: root.simple ? 24 : 15
-                    font.weight: root.simple ? Font.DemiBold : Font.Normal
-                    font.capitalization: Font.MixedCase
-                    topPadding: root.simple ? 18 : 14
-                    bottomPadding: root.simple ? 18 : 14
-                    Layout.fillWidth: true
-                    Layout.maximumWidth: 560
-                    Layout.alignment: Qt.AlignHCenter
-                    Layout.leftMargin: 16
-                    Layout.rightMargin: 16
-                    scale: chosen && root.player.looks.engagement ? 1.03 : 1
-                    readonly property bool entering: root.player.looks.engagement && !options.appeared
-                    // With the engagement look the rows fade in and rise 12 pixels into place, one after another.
-                    opacity: root.player.looks.engagement ? 0 : 1
-                    transform: Translate { id: rise; objectName: "optionRise" }
-                    Component.onCompleted: if (root.player.looks.engagement && !entering) riseIn.restart()
-                    onEnteringChanged: {
-                        if (entering) {
-                            riseIn.stop()
-                            opacity = 0
-                            rise.y = 12
-                        } else {
-                            riseIn.restart()
-                        }
-                    }
-                    SequentialAnimation {
-                        id: riseIn
-                        PropertyAction { target: rise; property: "y"; value: 12 }
-                        PauseAnimation { duration: 60 * option.index }
-                        ParallelAnimation {
-                            NumberAnimation { target: option; property: "opacity"; to: 1; duration: 400; easing.type: Easing.OutCubic }
-                            NumberAnimation {
-                                target: rise; property: "y"; to: 0
-                                duration: 400; easing.type: Easing.OutBack; easing.overshoot: 1.2
-                            }
-                        }
-                    }
-                    Behavior on scale { NumberAnimation { duration: 150 } }
-                    onClicked: root.player.animateSelection(modelData)
-                    // The style marks focus with a faint grey; this ring, clear of the button, shows on a
-                    // chosen (accent-filled) option too.
-                    Rectangle {
-                        objectName: "optionFocusMark"
-                        anchors.fill: parent
-                        anchors.margins: -3
-                        visible: option.activeFocus
-                        color: "transparent"
-                        radius: 7
-                        border.width: 2
-                        border.color: option.Material.accent
-                    }
-                }
-            }
+        // The input for the question's kind, made again when the kind needs another.
+        readonly property string file: root.kind === "" ? ""
+                                       : QuestionKinds.isExplain(root.kind) ? "ExplainAnswerInput.qml"
+                                       : QuestionKinds.takesTextAnswer(root.kind) ? "FieldAnswerInput.qml"
+                                       : QuestionKinds.isCode(root.kind) ? "CodeAnswerInput.qml" : "ChoiceAnswerInput.qml"
+        // The file made last: the first change and the completion both ask, and it is made once.
+        property string shownFile
+        onFileChanged: show()
+        Component.onCompleted: show()
+        function show() {
+            if (shownFile === file)
+                return
+            shownFile = file
+            if (file === "")
+                source = ""
+            else
+                setSource(Qt.resolvedUrl(file), { body: root })
         }
     }
 }

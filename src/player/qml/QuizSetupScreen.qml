@@ -5,14 +5,15 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Lumoret.Core
+import Lumoret.Player
 import Lumoret.Platform
 
 // The setup screen: title and question count, the run options, and "Start Quiz".
 Item {
     id: root
 
-    required property var player
-    required property var viewModel
+    required property QuizPlayer player
+    required property LumoretViewModel viewModel
 
     // Return starts from anywhere on the form, as a dialog's default button; in a typed field it only
     // ends the typing (the minutes are taken as the field is left).

@@ -1,6 +1,5 @@
-// Its Loaders' components reach this file's ids, which qmllint only follows with ComponentBehavior: Bound,
-// and Qt 6.4 refuses to make a bound component in a Loader.
-// qmllint disable unqualified
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
@@ -13,9 +12,9 @@ import Lumoret.Player
 Pane {
     id: root
 
-    required property var viewModel
-    // The backdrop behind a running quiz, drawn while the player says so (the window gives it).
-    property Component backgroundComponent: null
+    required property LumoretViewModel viewModel
+    // The file of the backdrop behind a running quiz, drawn while the player says so (the window gives it).
+    property url backgroundSource
     // The player's state; lives as long as the tab, so the option order seed stays for the window.
     readonly property QuizPlayer player: quizPlayer
     // The running quiz's own "Done"; a host with a toolbar of its own puts it there instead.
@@ -48,7 +47,7 @@ Pane {
     Material.accent: AppTheme.accent
     Material.primary: AppTheme.accent
     // On a dark backdrop the running quiz is drawn in the dark theme, so its text stays readable.
-    // The backdrop is the settings' view, handed in as a component: the player does not import its type.
+    // The backdrop is the settings' view, handed in as its file: the player does not import its type.
     Material.theme: backdrop.item && backdrop.item.wantsLightText ? Material.Dark : undefined // qmllint disable type
 
     background: Rectangle {
@@ -58,7 +57,7 @@ Pane {
             objectName: "quizBackdrop"
             anchors.fill: parent
             active: quizPlayer.looks.showLibraryBackground && root.viewModel && root.viewModel.run.quizStarted
-            sourceComponent: root.backgroundComponent
+            source: root.backgroundSource
         }
     }
 
@@ -71,27 +70,27 @@ Pane {
         id: screen
         objectName: "quizTabScreen"
         anchors.fill: parent
-        sourceComponent: root.viewModel && root.viewModel.run.quizStarted
-                         ? running
-                         : (quizPlayer.looks.simpleMode ? startCard : setup)
-    }
-
-    Component {
-        id: startCard
-        SimpleStartCard { player: quizPlayer; viewModel: root.viewModel }
-    }
-    Component {
-        id: setup
-        QuizSetupScreen { player: quizPlayer; viewModel: root.viewModel }
-    }
-    Component {
-        id: running
-        RunningQuizScreen {
-            player: quizPlayer
-            viewModel: root.viewModel
-            showsDoneButton: root.showsDoneButton
-            onLeaveRequested: root.requestLeave(false)
+        readonly property bool running: root.viewModel !== null && root.viewModel.run.quizStarted
+        readonly property string file: running ? "RunningQuizScreen.qml"
+                                               : (quizPlayer.looks.simpleMode ? "SimpleStartCard.qml" : "QuizSetupScreen.qml")
+        // The file made last: the first change and the completion both ask, and it is made once.
+        property string shownFile
+        onFileChanged: show()
+        Component.onCompleted: show()
+        function show() {
+            if (shownFile === file)
+                return
+            shownFile = file
+            if (running)
+                setSource(Qt.resolvedUrl(file), { player: quizPlayer, viewModel: root.viewModel,
+                                                  showsDoneButton: Qt.binding(() => root.showsDoneButton) })
+            else
+                setSource(Qt.resolvedUrl(file), { player: quizPlayer, viewModel: root.viewModel })
         }
+    }
+    Connections {
+        target: screen.item as RunningQuizScreen
+        function onLeaveRequested() { root.requestLeave(false) }
     }
 
     // Quitting the application would drop the answers too: the same sheet asks, with "Quit".

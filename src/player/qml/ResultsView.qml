@@ -6,14 +6,15 @@ import QtQuick.Controls.Material
 import QtQuick.Layouts
 import QtQuick.Shapes
 import Lumoret.Core
+import Lumoret.Player
 import Lumoret.Platform
 
 // The results of a run: score ring (engagement look), title, "Redo Missed" and one card per answer.
 ScrollView {
     id: root
 
-    required property var player
-    required property var viewModel
+    required property QuizPlayer player
+    required property LumoretViewModel viewModel
 
     clip: true
     contentWidth: availableWidth

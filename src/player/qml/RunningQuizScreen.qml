@@ -1,11 +1,11 @@
-// Its Loaders' components reach this file's ids, which qmllint only follows with ComponentBehavior: Bound,
-// and Qt 6.4 refuses to make a bound component in a Loader.
-// qmllint disable unqualified
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Lumoret.Core
+import Lumoret.Player
 import Lumoret.Platform
 
 // The running quiz: counter, countdown and progress above the question card and Submit, or the results
@@ -13,8 +13,8 @@ import Lumoret.Platform
 FocusScope {
     id: root
 
-    required property var player
-    required property var viewModel
+    required property QuizPlayer player
+    required property LumoretViewModel viewModel
 
     focus: true
     // The frame's own "Done" (a host with a toolbar shows its own).
@@ -184,167 +184,19 @@ FocusScope {
             objectName: "quizBody"
             Layout.fillWidth: true
             Layout.fillHeight: true
-            sourceComponent: root.player.showingResults ? results : card
-        }
-    }
-
-    Component {
-        id: results
-        ResultsView { player: root.player; viewModel: root.viewModel }
-    }
-
-    Component {
-        id: card
-        ScrollView {
-            id: cardScroll
-            clip: true
-            contentWidth: availableWidth
-
-            ColumnLayout {
-                width: cardScroll.availableWidth
-                spacing: 20
-
-                QuestionBody {
-                    id: questionBody
-                    objectName: "questionBody"
-                    player: root.player
-                    viewModel: root.viewModel
-                    // A key-handling screen takes focus back whenever the question needs no typing.
-                    onWantsQuizFocus: root.forceActiveFocus()
-                    onRunCode: root.showCodePreview()
-                    Connections {
-                        target: root
-                        function onFocusQuestion() { questionBody.takeFocus() }
-                    }
-                    Layout.fillWidth: true
-                    Layout.maximumWidth: 720
-                    Layout.alignment: Qt.AlignHCenter
-                    transform: [Translate { x: root.wrongShake }, Translate { id: cardSlide }]
-
-                    // With the engagement look each new question moves in from the trailing edge, fading in,
-                    // while a picture of the one before moves out towards the leading edge, fading out.
-                    Connections {
-                        target: root.viewModel.run
-                        enabled: root.player.looks.engagement
-                        function onCurrentIndexChanged() {
-                            cardOut.complete()
-                            // Frozen before the next frame draws the new question.
-                            cardGhost.live = false
-                            const at = questionBody.mapToItem(root, 0, 0)
-                            cardGhost.x = at.x
-                            cardGhost.y = at.y
-                            cardOut.restart()
-                            cardIn.restart()
-                        }
-                    }
-                    // The last drawn card, kept out of sight until it leaves.
-                    ShaderEffectSource {
-                        id: cardGhost
-                        objectName: "cardGhost"
-                        parent: root
-                        z: 1
-                        x: -100000
-                        width: questionBody.width
-                        height: questionBody.height
-                        sourceItem: root.player.looks.engagement ? questionBody : null
-                        live: true
-                    }
-                    SequentialAnimation {
-                        id: cardOut
-                        ParallelAnimation {
-                            NumberAnimation {
-                                target: cardGhost; property: "x"
-                                to: cardGhost.x - questionBody.width * (questionBody.LayoutMirroring.enabled ? -1 : 1) / 3
-                                duration: 350; easing.type: Easing.InCubic
-                            }
-                            NumberAnimation { target: cardGhost; property: "opacity"; from: 1; to: 0; duration: 350 }
-                        }
-                        ScriptAction {
-                            // qmllint disable type
-                            // Qt 6.4's qmllint takes a script block for a bool binding.
-                            script: {
-                                cardGhost.x = -100000
-                                cardGhost.opacity = 1
-                                cardGhost.live = true
-                            }
-                            // qmllint enable type
-                        }
-                    }
-                    ParallelAnimation {
-                        id: cardIn
-                        objectName: "cardTransition"
-                        NumberAnimation {
-                            target: cardSlide; property: "x"
-                            from: questionBody.width * (questionBody.LayoutMirroring.enabled ? -1 : 1) / 3; to: 0
-                            duration: 350; easing.type: Easing.OutCubic
-                        }
-                        NumberAnimation { target: questionBody; property: "opacity"; from: 0; to: 1; duration: 350 }
-                    }
-                }
-
-                // An answer that got no grade stays, with the model's reason; it can be graded again or passed over.
-                RowLayout {
-                    objectName: "gradingError"
-                    visible: root.player.gradingError.length > 0
-                    Layout.alignment: Qt.AlignHCenter
-                    Layout.maximumWidth: 720
-                    Layout.leftMargin: 16
-                    Layout.rightMargin: 16
-                    spacing: 8
-                    SymbolIcon { symbol: "exclamationmark.triangle.fill"; size: 14; color: "red" }
-                    Label {
-                        objectName: "gradingErrorText"
-                        Layout.fillWidth: true
-                        text: root.player.gradingError
-                        textFormat: Text.PlainText
-                        wrapMode: Text.Wrap
-                        font.pixelSize: 13
-                        color: "red"
-                    }
-                    Button {
-                        objectName: "skipQuestion"
-                        visible: !root.viewModel.run.gradingPending
-                        flat: true
-                        text: qsTr("Skip Question")
-                        font.capitalization: Font.MixedCase
-                        onClicked: root.player.skipQuestion()
-                    }
-                }
-
-                Item {
-                    implicitHeight: submit.implicitHeight
-                    implicitWidth: submit.implicitWidth
-                    Layout.alignment: Qt.AlignHCenter
-                    Layout.bottomMargin: 24
-
-                    AccentButton {
-                        id: submit
-                        objectName: "submitButton"
-                        text: root.player.submitTitle
-                        font.pixelSize: root.player.looks.simpleMode ? 20 : 15
-                        font.bold: true
-                        leftPadding: 28
-                        rightPadding: 28
-                        topPadding: root.player.looks.simpleMode ? 16 : 12
-                        bottomPadding: root.player.looks.simpleMode ? 16 : 12
-                        enabled: root.player.canSubmit
-                        onClicked: root.player.answerFeedback()
-                    }
-                    BusyIndicator {
-                        objectName: "gradingIndicator"
-                        running: root.viewModel.run.gradingPending
-                        visible: running
-                        implicitWidth: 32
-                        implicitHeight: 32
-                        anchors.left: submit.right
-                        anchors.leftMargin: 8
-                        anchors.verticalCenter: submit.verticalCenter
-                    }
-                    CorrectBurst {
-                        anchors.centerIn: submit
-                        active: root.player.looks.engagement && root.player.showCorrectBurst
-                    }
-                }
+            readonly property string file: root.player.showingResults ? "ResultsView.qml" : "QuestionCard.qml"
+            // The file made last: the first change and the completion both ask, and it is made once.
+            property string shownFile
+            onFileChanged: show()
+            Component.onCompleted: show()
+            function show() {
+                if (shownFile === file)
+                    return
+                shownFile = file
+                if (root.player.showingResults)
+                    setSource(Qt.resolvedUrl("ResultsView.qml"), { player: root.player, viewModel: root.viewModel })
+                else
+                    setSource(Qt.resolvedUrl("QuestionCard.qml"), { screen: root })
             }
         }
     }

@@ -1,13 +1,11 @@
-// Its Loader's components reach this file's ids, which qmllint only follows with ComponentBehavior: Bound,
-// and Qt 6.4 refuses to make a bound component in a Loader.
-// qmllint disable unqualified
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Lumoret.Core
 import Lumoret.Settings
-import Lumoret.Platform
 
 // The row for one onboarding item, chosen by its kind.
 Loader {
@@ -24,74 +22,46 @@ Loader {
     required property bool defaultValue
     property bool shown: true
 
-    sourceComponent: {
+    // The row's file, by the item's kind.
+    readonly property string file: {
         switch (kind) {
-        case "toggle": return toggleRow
-        case "info": return infoRow
-        case "modePicker": return pickerRow
-        case "textField": return nameRow
-        case "modePreview": return previewRow
-        case "styleList": return styleRow
+        case "toggle": return "MultiKeyToggleRow.qml"
+        case "info": return "OnboardingInfoRow.qml"
+        case "modePicker": return "ModePickerRow.qml"
+        case "textField": return "NameFieldRow.qml"
+        case "modePreview": return "ModePreviewRow.qml"
+        case "styleList": return "OnboardingStyleRow.qml"
         }
-        return null
+        return ""
     }
-
-    Component {
-        id: toggleRow
-        MultiKeyToggleRow {
-            keys: itemView.keys
-            title: itemView.title
-            subtitle: itemView.subtitle
-            icon: itemView.icon
-            defaultValue: itemView.defaultValue
-        }
-    }
-    Component {
-        id: infoRow
-        RowLayout {
-            spacing: 8
-            SymbolIcon {
-                Layout.leftMargin: 12
-                Layout.alignment: Qt.AlignTop
-                symbol: itemView.icon
-                size: 16
-                color: AppTheme.colors(itemView.Material.theme === Material.Dark).secondaryLabel
-            }
-            Label {
-                Layout.fillWidth: true
-                Layout.rightMargin: 12
-                text: itemView.text
-                textFormat: Text.PlainText
-                wrapMode: Text.Wrap
-                font.pixelSize: 13
-                color: AppTheme.colors(itemView.Material.theme === Material.Dark).secondaryLabel
-            }
-        }
-    }
-    Component {
-        id: pickerRow
-        ModePickerRow { title: itemView.title; shown: itemView.shown }
-    }
-    Component {
-        id: nameRow
-        NameFieldRow {
-            key: itemView.key
-            title: itemView.title
-            placeholder: itemView.placeholder
-            icon: itemView.icon
-        }
-    }
-    Component {
-        id: previewRow
-        ModePreviewRow {}
-    }
-    // The compact pager's style page: every mode, "Developer" too, stored as picked.
-    Component {
-        id: styleRow
-        StyleListRow {
-            readonly property LibraryModeSetting modes: LibraryModeSetting {}
-            selection: modes.settingsSelection
-            onPicked: mode => modes.setMode(mode)
+    // The file made last: the first change and the completion both ask, and it is made once.
+    property string shownFile
+    onFileChanged: show()
+    Component.onCompleted: show()
+    function show() {
+        if (shownFile === file)
+            return
+        shownFile = file
+        switch (kind) {
+        case "toggle":
+            setSource(Qt.resolvedUrl(file), { keys: keys, title: title, subtitle: subtitle, icon: icon,
+                                              defaultValue: defaultValue })
+            break
+        case "info":
+            setSource(Qt.resolvedUrl(file), { icon: icon, text: text })
+            break
+        case "modePicker":
+            setSource(Qt.resolvedUrl(file), { title: title, shown: Qt.binding(() => itemView.shown) })
+            break
+        case "textField":
+            setSource(Qt.resolvedUrl(file), { key: key, title: title, placeholder: placeholder, icon: icon })
+            break
+        case "modePreview":
+        case "styleList":
+            setSource(Qt.resolvedUrl(file), {})
+            break
+        default:
+            source = ""
         }
     }
 }

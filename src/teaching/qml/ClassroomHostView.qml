@@ -1,6 +1,5 @@
-// Its Loaders' components reach this file's ids, which qmllint only follows with ComponentBehavior: Bound,
-// and Qt 6.4 refuses to make a bound component in a Loader.
-// qmllint disable unqualified
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
@@ -22,6 +21,8 @@ Item {
 
     property bool controlsVisible: true
     readonly property ClassroomHost host: hosting.host
+    // What the control panel covers of the projector view's bottom edge.
+    readonly property real panelCover: panel.visible ? panel.height + 2 * panel.anchors.margins : 0
 
     ClassroomHosting {
         id: hosting
@@ -33,12 +34,7 @@ Item {
     Loader {
         anchors.fill: parent
         active: screen.host !== null
-        sourceComponent: ClassroomProjectorView {
-            host: screen.host
-            // What the class reads (the joined count, the answers) ends above the controls.
-            coveredBottom: panel.visible ? panel.height + 2 * panel.anchors.margins : 0
-            onTapped: screen.controlsVisible = !screen.controlsVisible
-        }
+        Component.onCompleted: setSource(Qt.resolvedUrl("HostProjectorView.qml"), { screen: screen })
     }
 
     Rectangle {
@@ -106,6 +102,8 @@ Item {
                             required property int index
                             required property var model
                             objectName: "nearbyStudent_" + index
+                            // The code the student's screen shows, once the student has one.
+                            readonly property string code: screen.host ? (screen.host.nearbyCodes[index] ?? "") : ""
                             anchors.verticalCenter: parent ? parent.verticalCenter : undefined
                             padding: 0
                             leftPadding: 12
@@ -121,7 +119,7 @@ Item {
                                 }
                                 Label {
                                     objectName: "nearbyCode"
-                                    readonly property string code: screen.host ? (screen.host.nearbyCodes[nearbyStudent.index] ?? "") : ""
+                                    readonly property string code: nearbyStudent.code
                                     readonly property string note: screen.host ? (screen.host.nearbyNotes[nearbyStudent.index] ?? "") : ""
                                     visible: text.length > 0
                                     // Named as what it is for: read against the student's screen. The note stays
@@ -141,7 +139,7 @@ Item {
                             }
                             FocusMark { controlRadius: 16 }
                             Accessible.description: qsTr("Compare the code with the one on the student's screen")
-                            ToolTip.visible: hovered && screen.host !== null && (screen.host.nearbyCodes[nearbyStudent.index] ?? "").length > 0
+                            ToolTip.visible: hovered && screen.host !== null && nearbyStudent.code.length > 0
                             ToolTip.text: qsTr("Click when the student's screen shows the same code")
                             ToolTip.delay: 500
                             // Invites; once the connection's code is known, asks whether it matches instead.

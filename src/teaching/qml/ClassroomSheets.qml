@@ -1,6 +1,5 @@
-// Its Loaders' components reach this file's ids, which qmllint only follows with ComponentBehavior: Bound,
-// and Qt 6.4 refuses to make a bound component in a Loader.
-// qmllint disable unqualified
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Lumoret.Teaching
 
@@ -20,11 +19,7 @@ Item {
         // Built anew for every hosted quiz; gone (and the game stopped) once hosting ends.
         contentItem: Loader {
             active: sheets.hostQuizFile.length > 0
-            sourceComponent: ClassroomHostView {
-                quizFile: sheets.hostQuizFile
-                hostName: sheets.displayName
-                onExitRequested: sheets.hostingEnded()
-            }
+            Component.onCompleted: setSource(Qt.resolvedUrl("HostedClassView.qml"), { sheets: sheets })
         }
     }
 }

@@ -1,6 +1,5 @@
-// Its Loaders' components reach this file's ids, which qmllint only follows with ComponentBehavior: Bound,
-// and Qt 6.4 refuses to make a bound component in a Loader.
-// qmllint disable unqualified
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
@@ -50,49 +49,11 @@ Item {
     // styled background as it is made.
     LazySheet {
         wanted: sheets.share.hasIncoming && !sheets.quizRunning
-        sourceComponent: AlertDialog {
-            objectName: "incomingQuizAlert"
-            title: qsTr("Incoming Quiz")
-            message: sheets.share.incomingCode.length > 0
-                ? sheets.share.incomingMessage + "\n\n" + qsTr("Code %1: the sender's screen shows the same beside this device's name.").arg(sheets.share.incomingCode)
-                : sheets.share.incomingMessage
-            visible: sheets.share.hasIncoming && !sheets.quizRunning
-            // Only the buttons end the offer.
-            closePolicy: Popup.NoAutoClose
-            font.capitalization: Font.MixedCase
-            Button {
-                objectName: "declineIncomingQuiz"
-                text: qsTr("Decline")
-                flat: true
-                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole // qmllint disable type
-            }
-            AccentButton {
-                objectName: "acceptIncomingQuiz"
-                text: qsTr("Accept")
-                AlertButton.effect: AlertButton.Trusts
-                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole // qmllint disable type
-            }
-            onAccepted: sheets.share.respondToOffer(true)
-            onRejected: sheets.share.respondToOffer(false)
-            onPresented: sheets.share.offerPresented()
-        }
+        Component.onCompleted: setSource(Qt.resolvedUrl("IncomingQuizAlert.qml"), { sheets: sheets })
     }
 
     LazySheet {
         wanted: sheets.share.hasStatus && !sheets.share.hasIncoming
-        sourceComponent: AlertDialog {
-            objectName: "quizSharingAlert"
-            title: qsTr("Quiz Sharing")
-            message: sheets.share.statusMessage
-            visible: sheets.share.hasStatus && !sheets.share.hasIncoming
-            font.capitalization: Font.MixedCase
-            onClosed: sheets.share.clearStatus()
-            Button {
-                objectName: "quizSharingOk"
-                text: qsTr("OK")
-                flat: true
-                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole // qmllint disable type
-            }
-        }
+        Component.onCompleted: setSource(Qt.resolvedUrl("QuizSharingAlert.qml"), { share: sheets.share })
     }
 }

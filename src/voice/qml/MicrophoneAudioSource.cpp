@@ -27,7 +27,7 @@ Result<void> MicrophoneAudioSource::start()
     if (!media)
         return Failure{unavailableMessage(media.error())};
     m_capture = (*media)->createAudioCapture([this] {
-        emit failed(QStringLiteral("The microphone stopped working."));
+        emit failed(tr("The microphone stopped working."));
     });
     switch (m_capture->start(VoiceAudio::SampleRate, 1, VoiceAudio::BufferFrames)) {
     case AudioCapture::Status::Started: break;
@@ -39,10 +39,10 @@ Result<void> MicrophoneAudioSource::start()
         return Failure{VoiceQuizSpeechRecognizer::microphoneNotReadyMessage()};
     case AudioCapture::Status::OpenError:
         m_capture.reset();
-        return Failure{QStringLiteral("The microphone could not be opened.")};
+        return Failure{tr("The microphone could not be opened.")};
     case AudioCapture::Status::Failed:
         m_capture.reset();
-        return Failure{QStringLiteral("The microphone stopped working.")};
+        return Failure{tr("The microphone stopped working.")};
     }
     VoiceAudio::SampleKind kind = VoiceAudio::SampleKind::Int16;
     switch (m_capture->sampleFormat()) {

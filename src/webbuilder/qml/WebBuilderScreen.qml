@@ -1,6 +1,5 @@
-// Its Loaders' components reach this file's ids, which qmllint only follows with ComponentBehavior: Bound,
-// and Qt 6.4 refuses to make a bound component in a Loader.
-// qmllint disable unqualified
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
@@ -357,17 +356,22 @@ Page {
                 x: 16
                 width: panelArea.availableWidth - 32
                 height: item ? (item as Item).implicitHeight + 24 : 0
-                sourceComponent: screen.state.tab === 0 ? themePanel : screen.state.tab === 1 ? stylePanel
-                               : screen.state.tab === 2 ? playPanel : textPanel
+                readonly property string file: ["ThemePanel.qml", "StylePanel.qml", "PlayPanel.qml"][screen.state.tab]
+                                               ?? "TextPanel.qml"
+                // The file made last: the first change and the completion both ask, and it is made once.
+                property string shownFile
+                onFileChanged: show()
+                Component.onCompleted: show()
+                function show() {
+                    if (shownFile === file)
+                        return
+                    shownFile = file
+                    setSource(Qt.resolvedUrl(file), { state: screen.state })
+                }
             }
         }
     }
     }
-
-    Component { id: themePanel; ThemePanel { state: screen.state } }
-    Component { id: stylePanel; StylePanel { state: screen.state } }
-    Component { id: playPanel; PlayPanel { state: screen.state } }
-    Component { id: textPanel; TextPanel { state: screen.state } }
 
     // The toast over the top edge; it shows and goes at once.
     Rectangle {

@@ -1,6 +1,3 @@
-// The library tab's Loaders make its components, which reach this file's ids: qmllint only follows those
-// with ComponentBehavior: Bound, and Qt 6.4 refuses to make a bound component in a Loader.
-// qmllint disable unqualified
 import QtQuick
 import Lumoret
 import Lumoret.Content
@@ -27,8 +24,10 @@ Item {
         voiceQuizEnabled: tool.state.voiceQuizEnabled
         subjectQuiz: tool.state.subjectQuiz
         statsComponent: Component { StatsView {} }
-        trophiesComponent: Component { TrophiesView { ledger: tool.state.vm.ledger } }
-        backgroundComponent: Component { LibraryBackgroundView {} }
+        // The library tab's Loader makes it, which Qt 6.4 refuses for a bound component: the ledger is read
+        // unbound.
+        trophiesComponent: Component { TrophiesView { ledger: tool.state.vm.ledger } } // qmllint disable unqualified
+        backgroundSource: "qrc:/Lumoret/Settings/LibraryBackgroundView.qml"
         onSendToNearbyRequested: (path) => sendQuizSheet.sheet().file = path
     }
     // The activity banner under the library's own bar, so the title and the search field stay in sight.

@@ -7,7 +7,7 @@ import Lumoret.Platform
 // What a tool shows in place of its screen while the window's quiz runs.
 Item {
     id: notice
-    property string message
+    required property string message
 
     ColumnLayout {
         anchors.centerIn: parent

@@ -1,6 +1,5 @@
-// Its Loaders' components reach this file's ids, which qmllint only follows with ComponentBehavior: Bound,
-// and Qt 6.4 refuses to make a bound component in a Loader.
-// qmllint disable unqualified
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
@@ -35,11 +34,7 @@ Item {
             focus: true
             // A fresh, empty field each time the sheet opens.
             active: sheets.subjectQuiz.showSubjectQuizPicker
-            sourceComponent: SubjectQuizPickerView {
-                focus: true
-                onSubmitted: subject => sheets.subjectQuiz.buildSubjectQuiz(subject)
-                onDismissed: sheets.subjectQuiz.showSubjectQuizPicker = false
-            }
+            Component.onCompleted: setSource(Qt.resolvedUrl("SubjectQuizPicker.qml"), { subjectQuiz: sheets.subjectQuiz })
         }
     }
 

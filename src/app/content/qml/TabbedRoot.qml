@@ -196,39 +196,43 @@ Page {
                     if (!wanted) {
                         source = ""
                     } else if (status === Loader.Null) {
-                        const tool = root.tool(modelData)
-                        setSource(tool.url, tool.properties)
+                        const file = root.toolFile(modelData)
+                        const takesState = root.takesState(modelData)
+                        if (root.waitsForQuiz(modelData))
+                            setSource(Qt.resolvedUrl("ToolScreen.qml"), {
+                                state: root.state, tag: modelData, screen: file, screenTakesState: takesState
+                            })
+                        else
+                            setSource(file, takesState ? { state: root.state } : {})
                     }
                 }
             }
         }
     }
 
-    // A tool's file and what it is made with.
-    function tool(tag) {
-        const screen = (url, properties) => ({
-            url: Qt.resolvedUrl("ToolScreen.qml"),
-            properties: { state: root.state, tag: tag, screen: url, screenProperties: properties || {} }
-        })
+    // A tool's file. The tools of this module each take the content view's state as a typed required
+    // property and hand their screens what they need; the other modules' screens take nothing.
+    function toolFile(tag) {
         switch (tag) {
-        case ContentViewState.LibraryTag:
-            return { url: Qt.resolvedUrl("LibraryTool.qml"), properties: { state: root.state } }
-        case ContentViewState.MakerTag:
-            return screen(Qt.resolvedUrl("MakerTool.qml"), { state: root.state })
-        case ContentViewState.PlannerTag:
-            return screen("qrc:/Lumoret/Planner/PlannerView.qml", { vm: root.state.vm })
-        case ContentViewState.TrophiesTag:
-            return screen("qrc:/Lumoret/Progress/TrophiesView.qml", { ledger: root.state.vm.ledger })
-        case ContentViewState.ConverterTag:
-            return screen("qrc:/Lumoret/Converter/ConverterScreen.qml")
-        case ContentViewState.WebBuilderTag:
-            return screen("qrc:/Lumoret/WebBuilder/WebBuilderScreen.qml")
-        case ContentViewState.DebugTag:
-            return { url: "qrc:/Lumoret/Debug/DebugMeEverythingView.qml", properties: {} }
-        case ContentViewState.AnalyticsTag:
-            return { url: "qrc:/Lumoret/Analytics/AnalyticsReportView.qml", properties: {} }
+        case ContentViewState.LibraryTag: return Qt.resolvedUrl("LibraryTool.qml")
+        case ContentViewState.MakerTag: return Qt.resolvedUrl("MakerTool.qml")
+        case ContentViewState.PlannerTag: return Qt.resolvedUrl("PlannerTool.qml")
+        case ContentViewState.TrophiesTag: return Qt.resolvedUrl("TrophiesTool.qml")
+        case ContentViewState.ConverterTag: return "qrc:/Lumoret/Converter/ConverterScreen.qml"
+        case ContentViewState.WebBuilderTag: return "qrc:/Lumoret/WebBuilder/WebBuilderScreen.qml"
+        case ContentViewState.DebugTag: return "qrc:/Lumoret/Debug/DebugMeEverythingView.qml"
+        case ContentViewState.AnalyticsTag: return "qrc:/Lumoret/Analytics/AnalyticsReportView.qml"
         }
-        return { url: "", properties: {} }
+        return ""
+    }
+    function takesState(tag) {
+        return tag === ContentViewState.LibraryTag || tag === ContentViewState.MakerTag
+            || tag === ContentViewState.PlannerTag || tag === ContentViewState.TrophiesTag
+    }
+    // The library, the debug screen and the report stay usable while the window's quiz runs.
+    function waitsForQuiz(tag) {
+        return tag !== ContentViewState.LibraryTag && tag !== ContentViewState.DebugTag
+            && tag !== ContentViewState.AnalyticsTag
     }
 
     // The activity banner, off in the "simple" layout; the library shows its own under its bar.

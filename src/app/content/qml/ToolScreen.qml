@@ -1,6 +1,5 @@
-// Its notice component, made by this Loader, reaches this file's ids, which qmllint only follows with
-// ComponentBehavior: Bound, and Qt 6.4 refuses to make a bound component in a Loader.
-// qmllint disable unqualified
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Lumoret.Content
 
@@ -12,22 +11,22 @@ Loader {
     required property ContentViewState state
     required property int tag
     required property url screen
-    // The screen's properties when made; the screen binds to the state itself where it must follow it.
-    property var screenProperties: ({})
+    // A screen of this module is made with the content view's state; another module's takes nothing.
+    required property bool screenTakesState
 
     readonly property bool quizActive: state.quizActive
+    // What was made last, the notice or the screen: made once for each change.
+    property bool showsNotice
     onQuizActiveChanged: show()
     Component.onCompleted: show()
 
     function show() {
+        if (status !== Loader.Null && showsNotice === quizActive)
+            return
+        showsNotice = quizActive
         if (quizActive)
-            sourceComponent = notice
+            setSource(Qt.resolvedUrl("QuizNotice.qml"), { message: state.quizNotice(tag) })
         else
-            setSource(screen, screenProperties)
-    }
-
-    Component {
-        id: notice
-        QuizNotice { message: tool.state.quizNotice(tool.tag) }
+            setSource(screen, screenTakesState ? { state: tool.state } : {})
     }
 }
