@@ -70,6 +70,26 @@ void KeyringReportKeyStore::ask(std::function<T()> call, std::function<void(cons
     }
 }
 
+namespace {
+
+// What a refused remove leaves, said with the keyring's reason as its code tells it.
+Failure keyStillThere(const Failure &why)
+{
+    if (why.is(SecretStore::Code::Unreachable))
+        return Failure{QCoreApplication::translate("KeyringReportKeyStore",
+                           "The report key is still in the keyring, which can't be reached now, so it may be back at the next launch."),
+                       SecretStore::Code::Unreachable};
+    if (why.is(SecretStore::Code::TimedOut))
+        return Failure{QCoreApplication::translate("KeyringReportKeyStore",
+                           "The report key is still in the keyring, which did not answer in time, so it may be back at the next launch."),
+                       SecretStore::Code::TimedOut};
+    return Failure{QCoreApplication::translate("KeyringReportKeyStore",
+                       "The report key is still in the keyring, which refused to remove it (it may be locked), so it may be back at the next launch."),
+                   SecretStore::Code::Refused};
+}
+
+} // namespace
+
 KeyringReportKeyStore::KeyringReportKeyStore(int waitMs) : m_waitMs(waitMs)
 {
     // Any answer, a key or none, shows the keyring is there.
@@ -90,7 +110,13 @@ void KeyringReportKeyStore::takeRead(const Result<std::optional<QString>> &key, 
         if (generation == m_generation)
             m_stored = *key;
     } else if (refusedByKeyring(key.failure())) {
-        m_readRefused = key.failure(); // the keyring's own sentence
+        m_readRefused = key.failure().is(SecretStore::Code::TimedOut)
+            ? Failure{QCoreApplication::translate("KeyringReportKeyStore",
+                          "The report key could not be read from the keyring, which did not answer in time."),
+                      SecretStore::Code::TimedOut}
+            : Failure{QCoreApplication::translate("KeyringReportKeyStore",
+                          "The report key could not be read from the keyring, which refused the request (it may be locked)."),
+                      SecretStore::Code::Refused};
     }
 }
 
@@ -148,7 +174,7 @@ Result<void> KeyringReportKeyStore::remove()
                       [this, waiting, refused, generation = m_generation](const Result<void> &removed) {
                           if (removed)
                               return;
-                          const Failure failure = removed.failure(); // the keyring's own sentence
+                          const Failure failure = keyStillThere(removed.failure());
                           if (*waiting)
                               *refused = failure;
                           else if (generation == m_generation) // no other key was saved since

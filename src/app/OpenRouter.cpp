@@ -180,5 +180,6 @@ QString OpenRouter::libraryQuizFailure(const QString &libraryPath, const Failure
     const QString name = MessageText::quoted(libraryPath, 120);
     if (why.is(LibraryPathCode::Missing))
         return tr("The quiz \u201C%1\u201D is no longer in your library: it was moved or deleted.").arg(name);
-    return tr("The quiz \u201C%1\u201D can't be opened: %2.").arg(name, why.message);
+    // The resolver's sentence names the path and says why.
+    return why.message;
 }

@@ -34,7 +34,7 @@ int CardChoiceModel::rowCount(const QModelIndex &parent) const
 {
     if (parent.isValid())
         return 0;
-    return int(m_choice == Choice::symbol ? m_symbols.size() : m_palette.size());
+    return int(m_choice == Choice::Symbol ? m_symbols.size() : m_palette.size());
 }
 
 QVariant CardChoiceModel::data(const QModelIndex &index, int role) const
@@ -43,10 +43,10 @@ QVariant CardChoiceModel::data(const QModelIndex &index, int role) const
         return {};
     const int row = index.row();
     switch (role) {
-    case ColorRole: return m_choice == Choice::symbol ? QVariant() : QVariant(m_palette.at(row));
-    case SymbolNameRole: return m_choice == Choice::symbol ? QVariant(m_symbols.at(row).name) : QVariant();
+    case ColorRole: return m_choice == Choice::Symbol ? QVariant() : QVariant(m_palette.at(row));
+    case SymbolNameRole: return m_choice == Choice::Symbol ? QVariant(m_symbols.at(row).name) : QVariant();
     case CustomSymbolRole:
-        return m_choice == Choice::symbol && m_symbols.at(row).kind == CardSymbol::Kind::custom;
+        return m_choice == Choice::Symbol && m_symbols.at(row).kind == CardSymbol::Kind::custom;
     case MarkedRole: return row == m_marked;
     default: return {};
     }
@@ -63,9 +63,9 @@ void CardChoiceModel::choose(int row)
     if (m_file.isEmpty())
         return;
     switch (m_choice) {
-    case Choice::firstColor: m_cards.setColorIndex(row, m_file); break;
-    case Choice::secondColor: m_cards.setSecondColorIndex(row, m_file); break;
-    case Choice::symbol: m_cards.setSymbolIndex(row, m_file); break;
+    case Choice::FirstColor: m_cards.setColorIndex(row, m_file); break;
+    case Choice::SecondColor: m_cards.setSecondColorIndex(row, m_file); break;
+    case Choice::Symbol: m_cards.setSymbolIndex(row, m_file); break;
     }
 }
 
@@ -83,9 +83,9 @@ void CardChoiceModel::updateMark()
     int marked = -1;
     if (!m_file.isEmpty()) {
         switch (m_choice) {
-        case Choice::firstColor: marked = m_cards.colorIndex(m_file); break;
-        case Choice::secondColor: marked = m_cards.secondColorIndex(m_file); break;
-        case Choice::symbol: marked = m_cards.symbolIndex(m_file); break;
+        case Choice::FirstColor: marked = m_cards.colorIndex(m_file); break;
+        case Choice::SecondColor: marked = m_cards.secondColorIndex(m_file); break;
+        case Choice::Symbol: marked = m_cards.symbolIndex(m_file); break;
         }
     }
     if (marked == m_marked)

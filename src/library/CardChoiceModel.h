@@ -17,7 +17,7 @@ class CardChoiceModel : public QAbstractListModel
     Q_PROPERTY(int markedIndex READ markedIndex NOTIFY markedIndexChanged)
 
 public:
-    enum class Choice { firstColor, secondColor, symbol };
+    enum class Choice { FirstColor, SecondColor, Symbol };
     Q_ENUM(Choice)
     enum Role { ColorRole = Qt::UserRole + 1, SymbolNameRole, CustomSymbolRole, MarkedRole };
 
@@ -50,7 +50,7 @@ private:
 
     Preferences &m_prefs;
     CardAppearance m_cards;
-    Choice m_choice = Choice::firstColor;
+    Choice m_choice = Choice::FirstColor;
     QString m_file;
     QList<QColor> m_palette;
     QList<CardSymbol> m_symbols;

@@ -348,7 +348,7 @@ Result<QString> writeAside(const QString &folder, const Producer &content)
         result = writeNewFile(temp, content);
     }
     if (result != 0)
-        return Failure{QCoreApplication::translate("SafeFileName", "Could not write to the folder \"%1\": %2")
+        return Failure{QCoreApplication::translate("SafeFileName", "Could not write to the folder \"%1\": %2.")
                            .arg(MessageText::quoted(folder), errnoText(result))};
     return temp;
 }
@@ -382,8 +382,12 @@ Result<QString> createUnique(const QString &folder, const QString &base, const Q
     if (!isPlainComponent(base + ext))
         return Failure{
             QCoreApplication::translate("SafeFileName", "The file name \"%1\" is not valid.").arg(MessageText::quoted(QString(base + ext)))};
-    if (!QFileInfo(folder).isDir())
+    if (!QFileInfo(folder).isDir()) {
+        if (FilePaths::nameTaken(folder))
+            return Failure{QCoreApplication::translate("SafeFileName", "Nothing can be saved in \"%1\": it is a file, not a folder.")
+                               .arg(MessageText::quoted(folder))};
         return Failure{QCoreApplication::translate("SafeFileName", "The folder \"%1\" does not exist.").arg(MessageText::quoted(folder))};
+    }
 
     const Result<QString> aside = writeAside(folder, content);
     if (!aside)
@@ -401,7 +405,7 @@ Result<QString> createUnique(const QString &folder, const QString &base, const Q
         if (result != EEXIST) {
             ::unlink(encoded(temp).constData());
             return Failure{
-                QCoreApplication::translate("SafeFileName", "Could not save \"%1\": %2").arg(MessageText::quoted(path), errnoText(result))};
+                QCoreApplication::translate("SafeFileName", "Could not save \"%1\": %2.").arg(MessageText::quoted(path), errnoText(result))};
         }
     }
     ::unlink(encoded(temp).constData());
@@ -426,7 +430,7 @@ Result<void> createNew(const QString &path, const QByteArray &data)
     ::unlink(encoded(*aside).constData());
     if (result == EEXIST)
         return taken;
-    return Failure{QCoreApplication::translate("SafeFileName", "Could not save \"%1\": %2").arg(MessageText::quoted(path), errnoText(result))};
+    return Failure{QCoreApplication::translate("SafeFileName", "Could not save \"%1\": %2.").arg(MessageText::quoted(path), errnoText(result))};
 }
 
 Result<void> renameNoReplace(const QString &from, const QString &to)

@@ -22,7 +22,7 @@ ClassroomClient::ClassroomClient(QObject *parent) : QObject(parent)
     m_joinTimeout.setSingleShot(true);
     m_joinTimeout.setInterval(JoinTimeoutMs);
     connect(&m_joinTimeout, &QTimer::timeout, this, [this] {
-        if (m_phase == Phase::joining)
+        if (m_phase == Phase::Joining)
             reset();
     });
     m_timer.setInterval(1000);
@@ -80,7 +80,7 @@ void ClassroomClient::startAdvertising(const QString &displayName)
 void ClassroomClient::receiveInvitation(const PeerInvitation &invitation)
 {
     // Nobody said no to it: the teacher may try again once the screen is free.
-    if (m_phase != Phase::idle || m_invitation.isPending()) {
+    if (m_phase != Phase::Idle || m_invitation.isPending()) {
         m_advertiser->answerBusy(invitation.id);
         return;
     }
@@ -111,13 +111,13 @@ void ClassroomClient::acceptInvite()
     m_advertiser->setKnownKeys(TrustedDevices::shared().keys());
     m_invitation.setLostReason(QString());
     connect(m_session, &PeerSession::connectionLost, this, [this](const PeerId &peer, const QString &reason) {
-        if (peer == m_host && m_phase != Phase::idle && m_phase != Phase::finished)
+        if (peer == m_host && m_phase != Phase::Idle && m_phase != Phase::Finished)
             m_invitation.setLostReason(reason);
     });
     connect(m_session, &PeerSession::peerStateChanged, this, &ClassroomClient::handleStateChange);
     connect(m_session, &PeerSession::dataReceived, this, &ClassroomClient::receiveData);
     connect(m_session, &PeerSession::resourceFinished, this, &ClassroomClient::receiveResource);
-    setPhase(Phase::joining);
+    setPhase(Phase::Joining);
     m_awake.hold();
     m_advertiser->answerInvitation(invitation.id, m_session);
     m_joinTimeout.start();
@@ -135,10 +135,10 @@ void ClassroomClient::handleStateChange(const PeerId &peer, PeerSession::State s
     if (!(peer == m_host))
         return;
     if (state == PeerSession::State::NotConnected) {
-        if (m_phase != Phase::idle && m_phase != Phase::finished)
+        if (m_phase != Phase::Idle && m_phase != Phase::Finished)
             reset();
-    } else if (state == PeerSession::State::Connected && m_phase == Phase::joining) {
-        setPhase(Phase::lobby);
+    } else if (state == PeerSession::State::Connected && m_phase == Phase::Joining) {
+        setPhase(Phase::Lobby);
     }
 }
 
@@ -158,8 +158,8 @@ void ClassroomClient::apply(const ClassroomMessage &message)
         m_classTitle = lobby->title;
         m_lobbyPlayers = lobby->players;
         emit gameChanged();
-        if (m_phase == Phase::joining)
-            setPhase(Phase::lobby);
+        if (m_phase == Phase::Joining)
+            setPhase(Phase::Lobby);
     } else if (const auto *q = std::get_if<ClassroomMessages::Question>(&message)) {
         m_question = q->question;
         m_hasAnswered = false;
@@ -168,7 +168,7 @@ void ClassroomClient::apply(const ClassroomMessage &message)
         m_timer.start();
         emit secondsLeftChanged();
         emit gameChanged();
-        setPhase(Phase::question);
+        setPhase(Phase::Question);
     } else if (const auto *result = std::get_if<ClassroomMessages::Result>(&message)) {
         m_verdict.setResult(result->correct, result->gained, result->total);
         emit gameChanged();
@@ -176,7 +176,7 @@ void ClassroomClient::apply(const ClassroomMessage &message)
         m_timer.stop();
         m_verdict.setRevealed(reveal->correct, reveal->explanation);
         emit gameChanged();
-        setPhase(Phase::reveal);
+        setPhase(Phase::Reveal);
     } else if (const auto *board = std::get_if<Leaderboard>(&message)) {
         m_leaderboard = board->players;
         emit leaderboardChanged();
@@ -193,7 +193,7 @@ void ClassroomClient::apply(const ClassroomMessage &message)
             m_session->expectResource(m_host, QuizFileLoader::MaxQuizJsonBytes,
                 QLatin1String(ClassroomWire::QuizResourceName));
         }
-        setPhase(Phase::finished);
+        setPhase(Phase::Finished);
         emit leaderboardChanged();
         emit gameChanged();
     }
@@ -230,7 +230,7 @@ QString ClassroomClient::verdictHeadline() const
 
 void ClassroomClient::submitAnswer(const QString &text)
 {
-    if (!m_question || m_phase != Phase::question || m_hasAnswered || !m_session
+    if (!m_question || m_phase != Phase::Question || m_hasAnswered || !m_session
         || m_session->state(m_host) != PeerSession::State::Connected)
         return;
     m_hasAnswered = true;
@@ -267,7 +267,7 @@ void ClassroomClient::reset()
     m_sharedQuiz.clear();
     emit gameChanged();
     emit leaderboardChanged();
-    setPhase(Phase::idle);
+    setPhase(Phase::Idle);
     m_awake.release();
 }
 
@@ -281,7 +281,7 @@ void ClassroomClient::setPhase(Phase phase)
     if (m_phase == phase)
         return;
     m_phase = phase;
-    if (phase != Phase::joining)
+    if (phase != Phase::Joining)
         m_joinTimeout.stop();
     emit phaseChanged();
 }

@@ -25,8 +25,6 @@ class ClassroomClient : public QObject
 {
     Q_OBJECT
     Q_PROPERTY(Phase phase READ phase NOTIFY phaseChanged)
-    // The phase's name ("lobby", "question"…) for QML, which cannot name lower-case enum values.
-    Q_PROPERTY(QString phaseName READ phaseName NOTIFY phaseChanged)
     Q_PROPERTY(bool active READ isActive NOTIFY phaseChanged)
     Q_PROPERTY(bool advertising READ isAdvertising NOTIFY advertisingChanged)
     Q_PROPERTY(QString advertisedName READ advertisedName NOTIFY advertisingChanged)
@@ -58,7 +56,7 @@ class ClassroomClient : public QObject
     Q_PROPERTY(QString discoveryStatus READ discoveryStatus CONSTANT)
 
 public:
-    enum class Phase { idle, joining, lobby, question, reveal, finished };
+    enum class Phase { Idle, Joining, Lobby, Question, Reveal, Finished };
     Q_ENUM(Phase)
 
     static constexpr int JoinTimeoutMs = 20000;
@@ -69,9 +67,8 @@ public:
     ~ClassroomClient() override;
 
     Phase phase() const { return m_phase; }
-    QString phaseName() const { return QString::fromLatin1(QMetaEnum::fromType<Phase>().valueToKey(int(m_phase))); }
-    bool isActive() const { return m_phase != Phase::idle; }
-    bool isJoining() const { return m_phase == Phase::joining; }
+    bool isActive() const { return m_phase != Phase::Idle; }
+    bool isJoining() const { return m_phase == Phase::Joining; }
     bool isAdvertising() const { return m_advertiser != nullptr; }
     // The key pair advertised and proven; this install's unless set (before startAdvertising).
     void setIdentity(const PeerIdentity &identity) { m_identity = identity; }
@@ -146,7 +143,7 @@ private:
     void dropSession();
     void receiveResource(const QString &name, const PeerId &peer, const QString &localPath, const QString &error);
 
-    Phase m_phase = Phase::idle;
+    Phase m_phase = Phase::Idle;
     QString m_myName;
     PeerIdentity m_identity;
     PeerAdvertiser *m_advertiser = nullptr;

@@ -86,13 +86,13 @@ QString ClassroomHost::lobbyHeadline() const
 QString ClassroomHost::phaseButtonText() const
 {
     switch (m_phase) {
-    case Phase::lobby:
+    case Phase::Lobby:
         return tr("Start (%1 joined)").arg(m_players.size());
-    case Phase::question:
+    case Phase::Question:
         return tr("End question");
-    case Phase::reveal:
+    case Phase::Reveal:
         return m_currentIndex + 1 < m_quiz.questions.size() ? tr("Next question") : tr("Finish");
-    case Phase::finished:
+    case Phase::Finished:
         return tr("Export results (CSV)");
     }
     return {};
@@ -101,23 +101,23 @@ QString ClassroomHost::phaseButtonText() const
 void ClassroomHost::advance()
 {
     switch (m_phase) {
-    case Phase::lobby:
+    case Phase::Lobby:
         start();
         return;
-    case Phase::question:
+    case Phase::Question:
         reveal();
         return;
-    case Phase::reveal:
+    case Phase::Reveal:
         next();
         return;
-    case Phase::finished:
+    case Phase::Finished:
         return;
     }
 }
 
 bool ClassroomHost::phaseButtonEnabled() const
 {
-    return m_phase != Phase::lobby || !m_players.isEmpty();
+    return m_phase != Phase::Lobby || !m_players.isEmpty();
 }
 
 QString ClassroomHost::nearbyLabelAt(int nearbyIndex) const
@@ -228,7 +228,7 @@ const ClassroomQuestion *ClassroomHost::currentQuestion() const
 
 void ClassroomHost::beginHosting()
 {
-    if (m_phase == Phase::lobby)
+    if (m_phase == Phase::Lobby)
         m_browser->start();
     m_awake.hold();
 }
@@ -285,7 +285,7 @@ void ClassroomHost::invite(const QString &name)
 void ClassroomHost::inviteDevice(const PeerId &peer)
 {
     const QString device = peer.instanceId();
-    if (m_phase != Phase::lobby || hasPlayer(device))
+    if (m_phase != Phase::Lobby || hasPlayer(device))
         return;
     PeerSession *session = sessionWithRoom();
     if (!m_inviteError.isEmpty()) {
@@ -331,7 +331,7 @@ PeerSession *ClassroomHost::sessionWithRoom()
     });
     // A student dropped for what their device sent: the lobby says who and why. One who left is simply gone.
     connect(session, &PeerSession::connectionLost, this, [this](const PeerId &peer, const QString &reason) {
-        if (m_phase != Phase::lobby || reason == PeerSession::closedByPeer())
+        if (m_phase != Phase::Lobby || reason == PeerSession::closedByPeer())
             return;
         m_inviteError = tr("%1 was disconnected. %2").arg(peer.displayName(), reason);
         emit inviteErrorChanged();
@@ -359,7 +359,7 @@ void ClassroomHost::peerStateChanged(PeerSession *session, const PeerId &peer, P
         }
         broadcastLobby();
     } else if (state == PeerSession::State::NotConnected) {
-        if (m_phase != Phase::lobby) {
+        if (m_phase != Phase::Lobby) {
             // A student who left keeps the score, but the questions stop waiting for the answer.
             if (!hasPlayer(device) || m_gone.contains(device))
                 return;
@@ -397,7 +397,7 @@ int ClassroomHost::answeredCount() const
 
 void ClassroomHost::revealWhenAllAnswered()
 {
-    if (m_phase == Phase::question && answeredCount() >= answeringCount())
+    if (m_phase == Phase::Question && answeredCount() >= answeringCount())
         reveal();
 }
 
@@ -422,7 +422,7 @@ void ClassroomHost::receiveAnswer(qint64 index, const QString &text, const QStri
 {
     // One answer per device to the question being asked; anything else (another question, one that does
     // not exist, a second answer, one after the reveal) is not counted.
-    if (m_phase != Phase::question || index != m_currentIndex || m_answers.contains(device))
+    if (m_phase != Phase::Question || index != m_currentIndex || m_answers.contains(device))
         return;
     m_answers.insert(device, Answer{text, m_secondsLeft});
     emit answeredCountChanged();
@@ -431,7 +431,7 @@ void ClassroomHost::receiveAnswer(qint64 index, const QString &text, const QStri
 
 void ClassroomHost::start()
 {
-    if (m_phase != Phase::lobby || m_players.isEmpty() || m_quiz.questions.isEmpty())
+    if (m_phase != Phase::Lobby || m_players.isEmpty() || m_quiz.questions.isEmpty())
         return;
     m_browser->stop();
     showQuestion(0);
@@ -443,7 +443,7 @@ void ClassroomHost::showQuestion(qint64 position)
     m_shown.show(currentQuestion());
     m_answers.clear();
     m_secondsLeft = m_settings.secondsPerQuestion();
-    setPhase(Phase::question);
+    setPhase(Phase::Question);
     emit questionChanged();
     emit answeredCountChanged();
     emit secondsLeftChanged();
@@ -468,7 +468,7 @@ qint64 ClassroomHost::points(qint64 secondsLeft, qint64 secondsPerQuestion)
 
 void ClassroomHost::reveal()
 {
-    if (m_phase != Phase::question)
+    if (m_phase != Phase::Question)
         return;
     m_timer.stop();
     const ClassroomQuestion &q = m_quiz.questions.at(m_currentIndex);
@@ -484,14 +484,14 @@ void ClassroomHost::reveal()
         send(ClassroomMessages::Result{correct, gained, player.score}, device);
     }
     emit playersChanged();
-    setPhase(Phase::reveal);
+    setPhase(Phase::Reveal);
     broadcast(ClassroomMessages::Reveal{q.correctText(), q.explanation});
     broadcast(ClassroomMessages::Leaderboard{rankedPlayers()});
 }
 
 void ClassroomHost::next()
 {
-    if (m_phase != Phase::reveal)
+    if (m_phase != Phase::Reveal)
         return;
     if (m_currentIndex + 1 < m_quiz.questions.size())
         showQuestion(m_currentIndex + 1);
@@ -501,7 +501,7 @@ void ClassroomHost::next()
 
 void ClassroomHost::endClass()
 {
-    if (m_phase != Phase::question && m_phase != Phase::reveal)
+    if (m_phase != Phase::Question && m_phase != Phase::Reveal)
         return;
     m_timer.stop();
     finish(true);
@@ -509,7 +509,7 @@ void ClassroomHost::endClass()
 
 void ClassroomHost::finish(bool endedByTeacher)
 {
-    setPhase(Phase::finished);
+    setPhase(Phase::Finished);
     ClassroomMessages::Finished message{rankedPlayers(), m_quiz.title, std::nullopt};
     message.endedByTeacher = endedByTeacher;
     if (m_settings.allowStudentSave())

@@ -26,8 +26,6 @@ class ClassroomHost : public QObject
 {
     Q_OBJECT
     Q_PROPERTY(Phase phase READ phase NOTIFY phaseChanged)
-    // The phase's name ("lobby", "question"…) for QML, which cannot name lower-case enum values.
-    Q_PROPERTY(QString phaseName READ phaseName NOTIFY phaseChanged)
     // A question is on screen or being revealed: leaving now would end the class.
     Q_PROPERTY(bool running READ running NOTIFY phaseChanged)
     Q_PROPERTY(bool finished READ finished NOTIFY phaseChanged)
@@ -69,7 +67,7 @@ class ClassroomHost : public QObject
     Q_PROPERTY(QString discoveryStatus READ discoveryStatus CONSTANT)
 
 public:
-    enum class Phase { lobby, question, reveal, finished };
+    enum class Phase { Lobby, Question, Reveal, Finished };
     Q_ENUM(Phase)
 
     static constexpr int SessionCapacity = 7;
@@ -84,9 +82,8 @@ public:
     static QString teacherName(const Preferences &prefs);
 
     Phase phase() const { return m_phase; }
-    QString phaseName() const { return QString::fromLatin1(QMetaEnum::fromType<Phase>().valueToKey(int(m_phase))); }
-    bool running() const { return m_phase == Phase::question || m_phase == Phase::reveal; }
-    bool finished() const { return m_phase == Phase::finished; }
+    bool running() const { return m_phase == Phase::Question || m_phase == Phase::Reveal; }
+    bool finished() const { return m_phase == Phase::Finished; }
     QString title() const { return m_quiz.title; }
     int questionCount() const { return int(m_quiz.questions.size()); }
     const LoadedQuiz &quiz() const { return m_quiz; }
@@ -221,7 +218,7 @@ private:
     PeerId m_myPeer;
     PeerIdentity m_identity;
     PeerBrowser *m_browser;
-    Phase m_phase = Phase::lobby;
+    Phase m_phase = Phase::Lobby;
     // Every set below is keyed by the device (its instance id), never by the name a student chose.
     QList<ClassroomPlayer> m_players;
     QStringList m_playerDevices; // beside m_players

@@ -183,7 +183,7 @@ private slots:
         QQuickItem *why = nullptr;
         QTRY_VERIFY((why = screen.visibleItem(u"keyError"_s)));
         QCOMPARE(why->property("text").toString(),
-                 u"The report key is still in the keyring, so it may be back at the next launch. The keyring is locked."_s);
+                 u"The report key is still in the keyring, which refused to remove it (it may be locked), so it may be back at the next launch."_s);
 
         // It refuses the next key too; the key typed last is the one used.
         saveKey(u"refused-report-key"_s);

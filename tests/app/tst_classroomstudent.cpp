@@ -402,11 +402,11 @@ private slots:
         QTRY_VERIFY(field->hasActiveFocus());
         QTest::keyClick(main.window(), Qt::Key_4);
         QTest::keyClick(main.window(), Qt::Key_Return);
-        QTRY_COMPARE_WITH_TIMEOUT(host->phase(), ClassroomHost::Phase::reveal, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(host->phase(), ClassroomHost::Phase::Reveal, 10000);
         QTRY_COMPARE(phaseButton->property("text").toString(), QStringLiteral("Finish"));
         ScreenTest::click(teacher.window, phaseButton);
         QTRY_COMPARE(phaseButton->property("text").toString(), QStringLiteral("Export results (CSV)"));
-        QTRY_COMPARE(ClassroomClient::shared().phase(), ClassroomClient::Phase::finished);
+        QTRY_COMPARE(ClassroomClient::shared().phase(), ClassroomClient::Phase::Finished);
         QByteArray bobSaid;
         QTRY_VERIFY_WITH_TIMEOUT((bobSaid += bob.readAllStandardOutput()).contains("finished Sums for two "), 10000);
 

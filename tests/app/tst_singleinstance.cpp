@@ -143,7 +143,7 @@ private slots:
         QCOMPARE(*decoded, message);
 
         const QList<std::pair<QByteArray, QString>> refused{
-            {"not json", u"not valid JSON (illegal value at offset 1)"_s},
+            {"not json", u"The data could not be read: not valid JSON (illegal value at offset 1)."_s},
             {"[]", u"expected a JSON object at the top level"_s},
             {"{\"cwd\":\"/\"}", u"key \"args\" is missing"_s},
             {"{\"cwd\":\"relative\",\"args\":[]}", u"the working directory is not an absolute path"_s},

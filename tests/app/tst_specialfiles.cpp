@@ -208,14 +208,15 @@ void Tst_specialfiles::readersRefuseWhatIsNotAFile()
         QCOMPARE(loaded.error(), u"The file \u201Cx.lumoretn\u201D couldn\u2019t be opened."_s);
     } else if (reader == u"preferences") {
         const Preferences prefs(path);
-        // The reason the "Settings Were Reset" alert puts in its sentence.
-        QCOMPARE(prefs.loadError(), u"is not a regular file"_s);
+        // The sentence the "Settings Were Reset" alert shows, naming where the old file went.
+        QCOMPARE(prefs.loadError(), u"Your settings couldn\u2019t be read (not a regular file), so they start from their defaults. "
+                                    "The old file was kept as \u201C%1\u201D."_s.arg(QFileInfo(prefs.setAsidePath()).fileName()));
         // Moved aside, so the next save makes a real file in its place.
         QVERIFY(!prefs.setAsidePath().isEmpty());
         QVERIFY(!QFileInfo::exists(path) && !QFileInfo(path).isSymLink());
     } else if (reader == u"classroom assignments") {
         ClassroomAssignmentStore store(path);
-        QCOMPARE(store.loadError(), u"not a regular file"_s);
+        QCOMPARE(store.loadError(), u"Could not read \u201C%1\u201D: not a regular file."_s.arg(name));
         QVERIFY(store.activities().isEmpty());
     } else if (reader == u"calendar") {
         QVERIFY(CalendarStore(path).events().isEmpty());

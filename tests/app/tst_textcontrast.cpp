@@ -471,14 +471,14 @@ class TstTextContrast : public QObject
         ScreenTest::click(window(), qobject_cast<QQuickItem *>(ScreenTest::findNamed(alert, u"joinClass"_s)));
         QTRY_COMPARE_WITH_TIMEOUT(host.playerNames(), QStringList{u"Ann"_s}, 20000);
         host.start();
-        QTRY_COMPARE_WITH_TIMEOUT(ClassroomClient::shared().phase(), ClassroomClient::Phase::question, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(ClassroomClient::shared().phase(), ClassroomClient::Phase::Question, 20000);
         // The questions come in a shuffled order: any choice is answered, right or wrong.
         QQuickItem *tile = nullptr;
         QTRY_VERIFY((tile = shownTile()));
         readings += readAccents(window());
         QTRY_VERIFY((tile = shownTile()));
         ScreenTest::click(window(), tile);
-        QTRY_COMPARE_WITH_TIMEOUT(ClassroomClient::shared().phase(), ClassroomClient::Phase::reveal, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(ClassroomClient::shared().phase(), ClassroomClient::Phase::Reveal, 20000);
         QTRY_VERIFY(m_main->shown(u"revealVerdict"_s));
         readings += readAccents(window());
         // Left quietly: a class the teacher ends says so in an alert, which is no part of this screen.
@@ -508,7 +508,7 @@ class TstTextContrast : public QObject
         QTRY_COMPARE_WITH_TIMEOUT(host->playerCount(), 1, 20000);
         readings += readAccents(window());
         QVERIFY(m_main->click(u"phaseButton"_s));
-        QTRY_COMPARE_WITH_TIMEOUT(student.phase(), ClassroomClient::Phase::question, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(student.phase(), ClassroomClient::Phase::Question, 20000);
         QTRY_VERIFY(m_main->shown(u"answerTile"_s));
         readings += readAccents(window());
         student.submitAnswer(u"4"_s);

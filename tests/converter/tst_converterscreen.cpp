@@ -490,8 +490,7 @@ private slots:
         QSignalSpy saved(&vm, &ConverterViewModel::savedToLibrary);
         vm.saveToLibrary(itemId(vm, 0));
         QVERIFY(vm.showAlert());
-        QVERIFY2(vm.alertText().startsWith(QStringLiteral("Couldn't save: ")), qPrintable(vm.alertText()));
-        QVERIFY(vm.alertText().size() > QStringLiteral("Couldn't save: ").size());
+        QCOMPARE(vm.alertText(), QStringLiteral("The folder \"%1\" does not exist.").arg(missing));
         QCOMPARE(saved.count(), 0);
         QVERIFY(!QFileInfo::exists(missing));
     }
@@ -711,8 +710,8 @@ private slots:
         QObject *alert = converter.root->findChild<QObject *>(QStringLiteral("alertDialog"));
         QTRY_VERIFY(alert->property("visible").toBool());
         const QString message = alert->property("message").toString();
-        QVERIFY2(message.startsWith(QStringLiteral("Couldn't save: "))
-                     && message.endsWith(QStringLiteral("there isn't enough space on the disk")),
+        QVERIFY2(message.startsWith(QStringLiteral("Could not write to the folder \""))
+                     && message.endsWith(QStringLiteral("\": there isn't enough space on the disk.")),
                  qPrintable(message));
         QCOMPARE(QDir(library).entryList(QDir::Files | QDir::Hidden), QStringList());
         LibraryRoot::setCustomLibraryFolder(m_library);

@@ -135,7 +135,7 @@ private slots:
         debug.setTargetFolder(root.path());
         debug.setDummyCopyCount(5);
         debug.copyDummyQuizzes();
-        QVERIFY2(debug.status().startsWith(u"Copy failed: "_s), qPrintable(debug.status()));
+        QCOMPARE(debug.status(), u"Nothing could be written to “3.lumoretn”: it is a folder, not a file."_s);
         QVERIFY(QFileInfo::exists(root.filePath(u"2.lumoretn"_s)));
         QVERIFY(!QFileInfo::exists(root.filePath(u"4.lumoretn"_s)));
     }

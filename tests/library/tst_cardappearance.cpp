@@ -214,7 +214,7 @@ private slots:
 
         CardChoiceModel second(prefs());
         checkModel(&second);
-        second.setChoice(CardChoiceModel::Choice::secondColor);
+        second.setChoice(CardChoiceModel::Choice::SecondColor);
         prefs().setInt(key(LibraryKeys::QuizColor2Prefix), 40);
         second.setFile(File);
         QCOMPARE(second.markedIndex(), -1);
@@ -224,7 +224,7 @@ private slots:
 
         CardChoiceModel symbols(prefs());
         checkModel(&symbols);
-        symbols.setChoice(CardChoiceModel::Choice::symbol);
+        symbols.setChoice(CardChoiceModel::Choice::Symbol);
         symbols.setFile(File);
         QCOMPARE(symbols.rowCount(), 7);
         QCOMPARE(symbols.markedIndex(), 0); // "book.fill", as the card shows

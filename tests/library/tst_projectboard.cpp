@@ -235,8 +235,7 @@ private slots:
         QMetaObject::invokeMethod(b.shown("addLinkAdd"), "clicked");
         QTRY_VERIFY(!b.open("addLinkSheet"));
         const QString error = b.model->errorMessage();
-        const QString prefix = QStringLiteral("The link couldn\u2019t be saved: ");
-        QVERIFY2(error.startsWith(prefix) && error.size() > prefix.size(), qPrintable(error));
+        QCOMPARE(error, QStringLiteral("Nothing could be written to \u201cproject.json\u201d: it is a folder, not a file."));
         // Shown as it is in the board's message line.
         auto *footer = b.board->property("footer").value<QQuickItem *>();
         QVERIFY(footer);

@@ -633,7 +633,8 @@ private slots:
         QVERIFY(editor.saveQuiz());
         QTRY_VERIFY(!editor.saving());
         QVERIFY(editor.alerts()->showSaveError());
-        QVERIFY2(editor.alerts()->saveErrorMessage().startsWith("Could not save quiz: "), qPrintable(editor.alerts()->saveErrorMessage()));
+        QCOMPARE(editor.alerts()->saveErrorMessage(),
+            QStringLiteral("Nothing can be saved in \"%1\": it is a file, not a folder.").arg(notAFolder));
         QVERIFY(!editor.alerts()->showSavedAlert());
         QCOMPARE(editor.questionCount(), 3);
         QCOMPARE(editor.quizTitle(), QStringLiteral("Rivers"));

@@ -310,9 +310,7 @@ private slots:
         QVERIFY(writeFile(notAFolder, "x"));
         const auto failed = MakerQuizFile::saveQuiz(QStringLiteral("Blocked"), one, notAFolder);
         QCOMPARE(failed.code(), MakerQuizFile::SaveCode::WriteFailed);
-        QVERIFY2(failed.error().startsWith(QStringLiteral("Could not write to the folder "))
-                     && failed.error().size() > 30,
-                 qPrintable(failed.error()));
+        QCOMPARE(failed.error(), QStringLiteral("Nothing can be saved in \"%1\": it is a file, not a folder.").arg(notAFolder));
         QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                  QStringList{"file"});
     }

@@ -388,7 +388,7 @@ void Tst_safefilename::createUniqueErrors()
     QVERIFY(QFile::setPermissions(locked, QFile::ReadOwner | QFile::ExeOwner));
     const Result<QString> path = SafeFileName::createUnique(locked, QStringLiteral("Quiz"), QStringLiteral("lumoretn"), "x");
     QVERIFY(!path);
-    QCOMPARE(path.error(), QStringLiteral("Could not write to the folder \"%1\": Permission denied").arg(locked));
+    QCOMPARE(path.error(), QStringLiteral("Could not write to the folder \"%1\": Permission denied.").arg(locked));
     QVERIFY(QDir(locked).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
 }
 

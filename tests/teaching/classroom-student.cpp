@@ -77,7 +77,7 @@ int main(int argc, char **argv)
     // Once the shared quiz is here (a big one follows the message as a resource): save it and stop.
     bool done = false;
     const auto finish = [&] {
-        if (done || client.phase() != ClassroomClient::Phase::finished || client.sharedQuiz()->isPending())
+        if (done || client.phase() != ClassroomClient::Phase::Finished || client.sharedQuiz()->isPending())
             return;
         done = true;
         if (client.sharedQuiz()->hasFile()) {
@@ -93,39 +93,39 @@ int main(int argc, char **argv)
     bool wasActive = false;
     QObject::connect(&client, &ClassroomClient::phaseChanged, &app, [&] {
         switch (client.phase()) {
-        case ClassroomClient::Phase::idle:
+        case ClassroomClient::Phase::Idle:
             if (wasActive) {
                 say(QStringLiteral("left"));
                 QCoreApplication::exit(1);
             }
             break;
-        case ClassroomClient::Phase::joining:
+        case ClassroomClient::Phase::Joining:
             wasActive = true;
             break;
-        case ClassroomClient::Phase::lobby:
+        case ClassroomClient::Phase::Lobby:
             say(QStringLiteral("lobby"));
             break;
-        case ClassroomClient::Phase::question: {
+        case ClassroomClient::Phase::Question: {
             const ClassroomQuestionPublic &q = *client.question();
             say(QStringLiteral("question %1 %2 %3").arg(q.index).arg(q.total).arg(q.seconds));
             client.submitAnswer(answer);
             break;
         }
-        case ClassroomClient::Phase::reveal:
+        case ClassroomClient::Phase::Reveal:
             say(QStringLiteral("result %1 %2 %3")
                     .arg(client.verdict()->wasCorrect().value_or(false) ? "true" : "false")
                     .arg(client.verdict()->gained())
                     .arg(client.verdict()->myScore()));
             say(QStringLiteral("reveal ") + client.verdict()->correctAnswer());
             break;
-        case ClassroomClient::Phase::finished:
+        case ClassroomClient::Phase::Finished:
             say(QStringLiteral("finished ") + client.classTitle() + QLatin1Char(' ') + players(client.leaderboard()));
             finish();
             break;
         }
     });
     QObject::connect(&client, &ClassroomClient::leaderboardChanged, &app, [&] {
-        if (client.phase() == ClassroomClient::Phase::reveal)
+        if (client.phase() == ClassroomClient::Phase::Reveal)
             say(QStringLiteral("leaderboard ") + players(client.leaderboard()));
     });
     QString name = args.at(1);

@@ -45,10 +45,10 @@ class TstClassroomClient : public QObject
         game.host->invite(QStringLiteral("Ann"));
         QTRY_VERIFY_WITH_TIMEOUT(game.client.invitation()->isPending(), 10000);
         game.client.acceptInvite();
-        QTRY_COMPARE_WITH_TIMEOUT(game.client.phase(), ClassroomClient::Phase::lobby, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(game.client.phase(), ClassroomClient::Phase::Lobby, 10000);
         QTRY_COMPARE(game.host->playerCount(), 1);
         game.host->start();
-        QTRY_COMPARE(game.client.phase(), ClassroomClient::Phase::question);
+        QTRY_COMPARE(game.client.phase(), ClassroomClient::Phase::Question);
     }
 
 private slots:
@@ -105,7 +105,7 @@ private slots:
         QCOMPARE(client.invitation()->hostName(), QStringLiteral("Ms Lee"));
         client.declineInvite();
         QVERIFY(!client.invitation()->isPending());
-        QCOMPARE(client.phase(), ClassroomClient::Phase::idle);
+        QCOMPARE(client.phase(), ClassroomClient::Phase::Idle);
     }
 
     // The teacher's chip shows the code only once Ann's alert was drawn and had a second to be read. A second
@@ -153,14 +153,14 @@ private slots:
         client.startAdvertising(QStringLiteral("Ann"));
         client.receiveInvitation(PeerInvitation{1, PeerId(QStringLiteral("Ms Lee")), QByteArray("Maths"), QString()});
         client.acceptInvite();
-        QCOMPARE(client.phase(), ClassroomClient::Phase::joining);
+        QCOMPARE(client.phase(), ClassroomClient::Phase::Joining);
         // A packet from a peer that is not the inviting host changes nothing.
         client.receiveData(R"({"finished":{"leaderboard":[],"title":"Forged"}})", PeerId(QStringLiteral("Ms Lee")));
-        QCOMPARE(client.phase(), ClassroomClient::Phase::joining);
+        QCOMPARE(client.phase(), ClassroomClient::Phase::Joining);
         client.submitAnswer(QStringLiteral("4"));
         QVERIFY(!client.hasAnswered());
         client.reset();
-        QCOMPARE(client.phase(), ClassroomClient::Phase::idle);
+        QCOMPARE(client.phase(), ClassroomClient::Phase::Idle);
         QVERIFY(client.isAdvertising());
     }
 
@@ -218,7 +218,7 @@ private slots:
         startGame(game, raw);
         game.host->reveal();
         game.host->next();
-        QTRY_COMPARE(game.client.phase(), ClassroomClient::Phase::finished);
+        QTRY_COMPARE(game.client.phase(), ClassroomClient::Phase::Finished);
         // What the reader refuses is refused on arrival: there is nothing to save.
         QCOMPARE(game.client.sharedQuiz()->hasFile(), libraryIsAFile);
         game.client.sharedQuiz()->save();
@@ -352,15 +352,15 @@ private slots:
         }
         QTRY_COMPARE_WITH_TIMEOUT(host.playerCount(), int(rows.size()), 10000);
         for (auto &student : students)
-            QTRY_COMPARE(student->phase(), ClassroomClient::Phase::lobby);
+            QTRY_COMPARE(student->phase(), ClassroomClient::Phase::Lobby);
         host.start();
         for (qsizetype i = 0; i < rows.size(); ++i) {
-            QTRY_COMPARE(students[i]->phase(), ClassroomClient::Phase::question);
+            QTRY_COMPARE(students[i]->phase(), ClassroomClient::Phase::Question);
             students[i]->submitAnswer(rows[i].answer);
         }
-        QTRY_COMPARE(host.phase(), ClassroomHost::Phase::reveal);
+        QTRY_COMPARE(host.phase(), ClassroomHost::Phase::Reveal);
         for (qsizetype i = 0; i < rows.size(); ++i) {
-            QTRY_COMPARE(students[i]->phase(), ClassroomClient::Phase::reveal);
+            QTRY_COMPARE(students[i]->phase(), ClassroomClient::Phase::Reveal);
             QVERIFY2(students[i]->verdict()->wasCorrect() == std::optional<bool>(rows[i].correct), rows[i].name);
         }
         host.stop();

@@ -80,7 +80,7 @@ class TstClassroomGame : public QObject
         // The game goes on by the phase button's steps, as the host screen plays it.
         QTest::qWait(200); // the lobby message reaches the student before the question
         host.advance();
-        if (!QTest::qWaitFor([&] { return host.phase() == ClassroomHost::Phase::reveal; }, 15000))
+        if (!QTest::qWaitFor([&] { return host.phase() == ClassroomHost::Phase::Reveal; }, 15000))
             return QStringList{QStringLiteral("never revealed")} + lines(*student);
         if (!host.running() || host.finished())
             return {QStringLiteral("not running while revealing")};
@@ -167,7 +167,7 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return host.players().size() == names.size(); }, 15000));
         QTest::qWait(200);
         host.start();
-        QVERIFY(QTest::qWaitFor([&] { return host.phase() == ClassroomHost::Phase::reveal; }, 15000));
+        QVERIFY(QTest::qWaitFor([&] { return host.phase() == ClassroomHost::Phase::Reveal; }, 15000));
         host.next();
         for (size_t i = 0; i < students.size(); ++i) {
             QVERIFY(finishes(*students[i]));

@@ -84,7 +84,7 @@ class TstClassroomHostile : public QObject
             client.acceptInvite();
             return QTest::qWaitFor([&] {
                 return session.state(student) == PeerSession::State::Connected
-                    && client.phase() == ClassroomClient::Phase::lobby;
+                    && client.phase() == ClassroomClient::Phase::Lobby;
             }, 10000);
         }
 
@@ -200,21 +200,21 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(ann.invitation()->isPending(), 10000);
         ann.acceptInvite();
         QTRY_COMPARE_WITH_TIMEOUT(host->playerCount(), 2, 10000);
-        QTRY_COMPARE(ann.phase(), ClassroomClient::Phase::lobby);
+        QTRY_COMPARE(ann.phase(), ClassroomClient::Phase::Lobby);
         host->start();
 
         for (int question = 0; question < 2; ++question) {
-            QTRY_COMPARE(ann.phase(), ClassroomClient::Phase::question);
+            QTRY_COMPARE(ann.phase(), ClassroomClient::Phase::Question);
             QCOMPARE(ann.questionIndex(), question);
             ann.submitAnswer(QStringLiteral("4"));
             // Mallory's one answer and Ann's: the question ends without waiting for the clock.
-            QTRY_COMPARE(host->phase(), ClassroomHost::Phase::reveal);
+            QTRY_COMPARE(host->phase(), ClassroomHost::Phase::Reveal);
             QCOMPARE(host->answeredCount(), 2);
-            QTRY_COMPARE(ann.phase(), ClassroomClient::Phase::reveal);
+            QTRY_COMPARE(ann.phase(), ClassroomClient::Phase::Reveal);
             QCOMPARE(ann.verdict()->wasCorrect(), std::optional<bool>(true));
             host->next();
         }
-        QTRY_COMPARE(ann.phase(), ClassroomClient::Phase::finished);
+        QTRY_COMPARE(ann.phase(), ClassroomClient::Phase::Finished);
         QCOMPARE(offered, QStringLiteral("The receiver did not ask for this resource."));
         const QList<ClassroomPlayer> ranked = host->rankedPlayers();
         QCOMPARE(ranked.size(), 2);
@@ -328,11 +328,11 @@ private slots:
         QCOMPARE(host->nearbyNotes(), (QStringList{QString(), QStringLiteral("new device")}));
         QCOMPARE(host->nearbyCodes(), codes);
 
-        QTRY_COMPARE(real.phase(), ClassroomClient::Phase::lobby);
+        QTRY_COMPARE(real.phase(), ClassroomClient::Phase::Lobby);
         host->start();
-        QTRY_COMPARE(real.phase(), ClassroomClient::Phase::question);
+        QTRY_COMPARE(real.phase(), ClassroomClient::Phase::Question);
         real.submitAnswer(QStringLiteral("4"));
-        QTRY_COMPARE_WITH_TIMEOUT(host->phase(), ClassroomHost::Phase::reveal, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(host->phase(), ClassroomHost::Phase::Reveal, 10000);
         QTRY_COMPARE(real.verdict()->wasCorrect(), std::optional<bool>(true));
         // Ranked: the real student's right answer first, the impostor's wrong one scoring nothing.
         const QList<ClassroomPlayer> ranked = host->rankedPlayers();
@@ -354,7 +354,7 @@ private slots:
         QVERIFY(host.join(client));
         QCOMPARE(client.invitation()->lostReason(), QString());
         host.session.disconnectPeers();
-        QTRY_COMPARE(client.phase(), ClassroomClient::Phase::idle);
+        QTRY_COMPARE(client.phase(), ClassroomClient::Phase::Idle);
         QCOMPARE(client.invitation()->lostReason(), PeerSession::closedByPeer());
         client.invitation()->dismissLostReason();
         QCOMPARE(client.invitation()->lostReason(), QString());
@@ -403,7 +403,7 @@ private slots:
         } else if (attack != u"lobby") {
             for (int i = 0; i < (attack == u"finished twice" ? 2 : 1); ++i)
                 host.say(ClassroomMessages::Finished{{}, QStringLiteral("Class"), std::nullopt, true});
-            QTRY_COMPARE(client.phase(), ClassroomClient::Phase::finished);
+            QTRY_COMPARE(client.phase(), ClassroomClient::Phase::Finished);
         }
         if (attack != u"inline bomb")
             QCOMPARE(host.push(path), pushed);
@@ -411,7 +411,7 @@ private slots:
             QCOMPARE(host.push(path), QStringLiteral("The receiver did not ask for this resource."));
         QTRY_VERIFY(!client.sharedQuiz()->isPending());
         QTRY_COMPARE(client.phase(),
-            attack == u"lobby" ? ClassroomClient::Phase::lobby : ClassroomClient::Phase::finished);
+            attack == u"lobby" ? ClassroomClient::Phase::Lobby : ClassroomClient::Phase::Finished);
 
         if (errorShown == u"reader")
             errorShown = QuizDocument::decode(contentsOf(path)).error();
@@ -482,7 +482,7 @@ private slots:
         if (fault == u"key")
             sealed->key = QByteArray(PeerWire::SealedKeyBytes, '\x07');
         host.say(ClassroomMessages::Finished{{}, QStringLiteral("Class"), std::nullopt, true});
-        QTRY_COMPARE(client.phase(), ClassroomClient::Phase::finished);
+        QTRY_COMPARE(client.phase(), ClassroomClient::Phase::Finished);
         QCOMPARE(host.push(QString(), *sealed), refusal);
         QTRY_VERIFY(!client.sharedQuiz()->isPending());
         QCOMPARE(client.sharedQuiz()->errorText(),

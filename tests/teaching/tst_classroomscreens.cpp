@@ -189,7 +189,7 @@ bool joinAll(Teacher &teacher, const QList<Student *> &students)
     return QTest::qWaitFor([&] {
         return teacher.host->playerCount() == students.size()
             && std::all_of(students.begin(), students.end(),
-                [](Student *s) { return s->client.phase() == ClassroomClient::Phase::lobby; });
+                [](Student *s) { return s->client.phase() == ClassroomClient::Phase::Lobby; });
     }, 10000);
 }
 
@@ -335,7 +335,7 @@ private slots:
         // Someone joined: the class is no longer told it waits for invitations to be accepted.
         QCOMPARE(shownText(teacher.visibleItem(QStringLiteral("projectorHeadline"))),
                  QStringLiteral("Get ready: the quiz starts soon!"));
-        QTRY_COMPARE(client.phase(), ClassroomClient::Phase::lobby);
+        QTRY_COMPARE(client.phase(), ClassroomClient::Phase::Lobby);
         QTRY_VERIFY(showsText(student.window->contentItem(), QStringLiteral("Ann"))); // the lobby's list
         QTRY_VERIFY(showsText(student.window->contentItem(), QStringLiteral("Capitals"))); // the title
         // Both screens show the connection's code: beside Ann's name and on her waiting screen.
@@ -362,7 +362,7 @@ private slots:
         QVERIFY(phaseButton->isEnabled());
 
         click(teacher.window, phaseButton);
-        QTRY_COMPARE(client.phase(), ClassroomClient::Phase::question);
+        QTRY_COMPARE(client.phase(), ClassroomClient::Phase::Question);
         QVERIFY(!teacher.visibleItem(QStringLiteral("discoveryStatus"))); // the lobby's only
         QCOMPARE(phaseButton->property("text").toString(), QStringLiteral("End question"));
         QTRY_VERIFY(showsText(student.window->contentItem(), QStringLiteral("Paris")));
@@ -382,8 +382,8 @@ private slots:
         click(student.window, shownButton(student.window->contentItem(), QStringLiteral("Paris")));
         QVERIFY(client.hasAnswered());
         QTRY_COMPARE(recordedAnswer(host, QStringLiteral("Ann")), QStringLiteral("Paris"));
-        QTRY_COMPARE(host->phase(), ClassroomHost::Phase::reveal);
-        QTRY_COMPARE(client.phase(), ClassroomClient::Phase::reveal);
+        QTRY_COMPARE(host->phase(), ClassroomHost::Phase::Reveal);
+        QTRY_COMPARE(client.phase(), ClassroomClient::Phase::Reveal);
         QTRY_VERIFY(student.visibleItem(QStringLiteral("revealVerdict")));
         QVERIFY(student.visibleItem(QStringLiteral("revealVerdict"))->property("text").toString().startsWith(
             QStringLiteral("Correct! +")));
@@ -392,7 +392,7 @@ private slots:
         QCOMPARE(phaseButton->property("text").toString(), QStringLiteral("Finish"));
 
         click(teacher.window, phaseButton);
-        QTRY_COMPARE(client.phase(), ClassroomClient::Phase::finished);
+        QTRY_COMPARE(client.phase(), ClassroomClient::Phase::Finished);
         QCOMPARE(phaseButton->property("text").toString(), QStringLiteral("Export results (CSV)"));
         QVERIFY(student.visibleItem(QStringLiteral("saveSharedQuizButton")));
 
@@ -568,14 +568,14 @@ private slots:
 
         for (const char *answer : {"4", "6"}) {
             click(teacher.window, phaseButton);
-            QTRY_COMPARE(ann.client.phase(), ClassroomClient::Phase::question);
+            QTRY_COMPARE(ann.client.phase(), ClassroomClient::Phase::Question);
             QQuickItem *field = nullptr;
             QTRY_VERIFY((field = ann.screen.visibleItem(QStringLiteral("typedAnswerField"))));
             QTRY_VERIFY2(field->hasActiveFocus(), answer);
             QTest::keyClick(ann.screen.window, *answer);
             QTRY_COMPARE(shownText(field), QLatin1String(answer));
             QTest::keyClick(ann.screen.window, Qt::Key_Return);
-            QTRY_COMPARE(ann.client.phase(), ClassroomClient::Phase::reveal);
+            QTRY_COMPARE(ann.client.phase(), ClassroomClient::Phase::Reveal);
             QCOMPARE(recordedAnswer(host, QStringLiteral("Ann")), QLatin1String(answer));
         }
         QVERIFY2(ann.screen.warningText().isEmpty(), qPrintable(ann.screen.warningText()));
@@ -607,16 +607,16 @@ private slots:
         bo.client.acceptInvite();
         QQuickItem *phaseButton = teacher.visibleItem(QStringLiteral("phaseButton"));
         QTRY_COMPARE_WITH_TIMEOUT(phaseButton->property("text").toString(), QStringLiteral("Start (2 joined)"), 10000);
-        QTRY_COMPARE(ann.client.phase(), ClassroomClient::Phase::lobby);
-        QTRY_COMPARE(bo.client.phase(), ClassroomClient::Phase::lobby);
+        QTRY_COMPARE(ann.client.phase(), ClassroomClient::Phase::Lobby);
+        QTRY_COMPARE(bo.client.phase(), ClassroomClient::Phase::Lobby);
         click(teacher.window, phaseButton);
-        QTRY_COMPARE(ann.client.phase(), ClassroomClient::Phase::question);
-        QTRY_COMPARE(bo.client.phase(), ClassroomClient::Phase::question);
+        QTRY_COMPARE(ann.client.phase(), ClassroomClient::Phase::Question);
+        QTRY_COMPARE(bo.client.phase(), ClassroomClient::Phase::Question);
         QCOMPARE(shownText(teacher.visibleItem(QStringLiteral("projectorAnswered"))), QStringLiteral("0/2 answered"));
 
         click(bo.screen.window, bo.screen.visibleItem(QStringLiteral("leaveClassButton")));
         QTRY_COMPARE(shownText(teacher.visibleItem(QStringLiteral("projectorAnswered"))), QStringLiteral("0/1 answered"));
-        QCOMPARE(host->phase(), ClassroomHost::Phase::question);
+        QCOMPARE(host->phase(), ClassroomHost::Phase::Question);
 
         // The last student still here answers with Return: the question ends at once.
         QQuickItem *field = ann.screen.visibleItem(QStringLiteral("typedAnswerField"));
@@ -630,8 +630,8 @@ private slots:
             QTest::keyClick(ann.screen.window, key);
         QTRY_COMPARE(shownText(field), QStringLiteral(" 4 "));
         QTest::keyClick(ann.screen.window, Qt::Key_Return);
-        QTRY_COMPARE(host->phase(), ClassroomHost::Phase::reveal);
-        QTRY_COMPARE(ann.client.phase(), ClassroomClient::Phase::reveal);
+        QTRY_COMPARE(host->phase(), ClassroomHost::Phase::Reveal);
+        QTRY_COMPARE(ann.client.phase(), ClassroomClient::Phase::Reveal);
         QCOMPARE(recordedAnswer(host, QStringLiteral("Ann %2")), QStringLiteral(" 4 "));
         QCOMPARE(ann.client.verdict()->wasCorrect(), std::optional<bool>(true)); // the result comes before the reveal
 
@@ -655,8 +655,9 @@ private slots:
         click(teacher.window, phaseButton);
         QObject *failed = teacher.find<QObject>(QStringLiteral("exportFailedAlert"));
         QTRY_VERIFY(failed->property("opened").toBool());
-        QVERIFY2(failed->property("message").toString().startsWith(QStringLiteral("The results couldn’t be written")),
-            qPrintable(failed->property("message").toString()));
+        QCOMPARE(failed->property("title").toString(), QStringLiteral("Couldn’t Export Results"));
+        QCOMPARE(failed->property("message").toString(),
+            QStringLiteral("Nothing could be written to “%1”: it is a folder, not a file.").arg(QFileInfo(path).fileName()));
         QVERIFY(!share->property("visible").toBool());
         QVERIFY(QDir().rmdir(path));
 
@@ -693,13 +694,13 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(host->playerCount(), 2, 10000);
         QQuickItem *phaseButton = teacher.visibleItem(QStringLiteral("phaseButton"));
         click(teacher.window, phaseButton); // Start
-        QTRY_COMPARE(ann.client.phase(), ClassroomClient::Phase::question);
-        QTRY_COMPARE(bob.client.phase(), ClassroomClient::Phase::question);
+        QTRY_COMPARE(ann.client.phase(), ClassroomClient::Phase::Question);
+        QTRY_COMPARE(bob.client.phase(), ClassroomClient::Phase::Question);
         ann.client.submitAnswer(QStringLiteral("Volga"));
         QTRY_COMPARE(host->answeredCount(), 1);
         click(teacher.window, phaseButton); // End question: Bob never answered
-        QTRY_COMPARE(bob.client.phase(), ClassroomClient::Phase::reveal);
-        QTRY_COMPARE(ann.client.phase(), ClassroomClient::Phase::reveal);
+        QTRY_COMPARE(bob.client.phase(), ClassroomClient::Phase::Reveal);
+        QTRY_COMPARE(ann.client.phase(), ClassroomClient::Phase::Reveal);
 
         QTRY_COMPARE(shownText(bob.screen.visibleItem(QStringLiteral("revealVerdict"))),
                      QStringLiteral("Time's up: no answer was given."));
@@ -740,11 +741,11 @@ private slots:
         click(teacher.screen.window, teacher.phaseButton()); // Start
         QVERIFY(pressChoice(ann, QStringLiteral("Paris")));
         QVERIFY(pressChoice(bob, QStringLiteral("Rome")));
-        QTRY_COMPARE(teacher.host->phase(), ClassroomHost::Phase::reveal);
+        QTRY_COMPARE(teacher.host->phase(), ClassroomHost::Phase::Reveal);
         const QString annScore = QString::number(teacher.host->rankedPlayers().value(0).score);
         QVERIFY(annScore.toInt() > 0);
         click(teacher.screen.window, teacher.phaseButton()); // Next question
-        QTRY_COMPARE(ann.client.phase(), ClassroomClient::Phase::question);
+        QTRY_COMPARE(ann.client.phase(), ClassroomClient::Phase::Question);
 
         teacher.screen.window->requestActivate();
         QVERIFY(QTest::qWaitForWindowActive(teacher.screen.window));
@@ -760,7 +761,7 @@ private slots:
             QTRY_VERIFY(alert->property("opened").toBool());
             QCOMPARE(alert->property("title").toString(), QStringLiteral("End the class?"));
             QCOMPARE(alert->property("message").toString(), QStringLiteral("The results so far are kept."));
-            QCOMPARE(teacher.host->phase(), ClassroomHost::Phase::question);
+            QCOMPARE(teacher.host->phase(), ClassroomHost::Phase::Question);
             QTRY_COMPARE(focusedName(), QStringLiteral("keepClassButton"));
             if (key == Qt::Key_Tab) {
                 for (int i = 0; i < 3 && focusedName() != QLatin1String("endClassButton"); ++i)
@@ -772,16 +773,16 @@ private slots:
             }
             QTRY_VERIFY(!alert->property("visible").toBool());
             if (key != Qt::Key_Tab)
-                QCOMPARE(teacher.host->phase(), ClassroomHost::Phase::question);
+                QCOMPARE(teacher.host->phase(), ClassroomHost::Phase::Question);
         }
         QCOMPARE(exits.count(), 0);
-        QTRY_COMPARE(teacher.host->phase(), ClassroomHost::Phase::finished);
+        QTRY_COMPARE(teacher.host->phase(), ClassroomHost::Phase::Finished);
         QCOMPARE(shownText(teacher.phaseButton()), QStringLiteral("Export results (CSV)"));
         QTRY_COMPARE(boardRows(teacher.screen.window->contentItem(), QStringLiteral("leaderboardRow")),
             (QStringList{QStringLiteral("1 Ann ") + annScore, QStringLiteral("2 Bob 0")}));
 
         for (Student *student : {&ann, &bob}) {
-            QTRY_COMPARE(student->client.phase(), ClassroomClient::Phase::finished);
+            QTRY_COMPARE(student->client.phase(), ClassroomClient::Phase::Finished);
             QTRY_COMPARE(shownText(student->screen.visibleItem(QStringLiteral("classEndedNote"))),
                 QStringLiteral("The teacher ended the class."));
             const QList<QQuickItem *> rows = shownNamed(student->screen.window->contentItem(),
@@ -832,7 +833,7 @@ private slots:
         Student ann(QStringLiteral("Alice"));
         QVERIFY(joinAll(teacher, {&ann}));
         click(teacher.screen.window, teacher.phaseButton()); // Start
-        QTRY_COMPARE(ann.client.phase(), ClassroomClient::Phase::question);
+        QTRY_COMPARE(ann.client.phase(), ClassroomClient::Phase::Question);
         const QString note = QStringLiteral("Not scored: needs the on-device model");
         QTRY_COMPARE(shownText(teacher.screen.visibleItem(QStringLiteral("projectorScoreNote"))), note);
         QTRY_COMPARE(shownText(ann.screen.visibleItem(QStringLiteral("studentScoreNote"))), note);
@@ -844,7 +845,7 @@ private slots:
         for (const QChar key : answer)
             QTest::keyClick(ann.screen.window, key.toLatin1());
         QTest::keyClick(ann.screen.window, Qt::Key_Return);
-        QTRY_COMPARE(ann.client.phase(), ClassroomClient::Phase::reveal);
+        QTRY_COMPARE(ann.client.phase(), ClassroomClient::Phase::Reveal);
         QCOMPARE(recordedAnswer(teacher.host, QStringLiteral("Alice")), answer);
         QTRY_COMPARE(shownText(teacher.screen.visibleItem(QStringLiteral("projectorRevealScoreNote"))), note);
         QTRY_COMPARE(shownText(ann.screen.visibleItem(QStringLiteral("studentRevealScoreNote"))), note);
@@ -889,15 +890,15 @@ private slots:
         QVERIFY(pressChoice(ann, QStringLiteral("Jupiter")));
         QVERIFY(pressChoice(bob, QStringLiteral("Mars")));
         QVERIFY(pressChoice(cy, QStringLiteral("Pluto")));
-        QTRY_COMPARE(teacher.host->phase(), ClassroomHost::Phase::reveal);
+        QTRY_COMPARE(teacher.host->phase(), ClassroomHost::Phase::Reveal);
         QCOMPARE(recordedAnswer(teacher.host, QStringLiteral("Ann")), QStringLiteral("Jupiter"));
         const QString top = QString::number(teacher.host->rankedPlayers().value(0).score);
         const QStringList standings{QStringLiteral("1 Ann ") + top, QStringLiteral("2 Bob 0"), QStringLiteral("2 Cy 0")};
         QTRY_COMPARE(boardRows(teacher.screen.window->contentItem(), QStringLiteral("leaderboardRow")), standings);
         click(teacher.screen.window, teacher.phaseButton()); // Finish
-        QTRY_COMPARE(teacher.host->phase(), ClassroomHost::Phase::finished);
+        QTRY_COMPARE(teacher.host->phase(), ClassroomHost::Phase::Finished);
         QTRY_COMPARE(boardRows(teacher.screen.window->contentItem(), QStringLiteral("leaderboardRow")), standings);
-        QTRY_COMPARE(cy.client.phase(), ClassroomClient::Phase::finished);
+        QTRY_COMPARE(cy.client.phase(), ClassroomClient::Phase::Finished);
         QTRY_COMPARE(boardRows(cy.screen.window->contentItem(), QStringLiteral("studentLeaderboardRow")), standings);
 
         click(teacher.screen.window, teacher.phaseButton()); // Export results (CSV)
@@ -924,7 +925,7 @@ private slots:
         QVERIFY(joinAll(teacher, {&ann}));
         click(teacher.screen.window, teacher.phaseButton()); // Start
         QVERIFY(pressChoice(ann, QStringLiteral("4")));
-        QTRY_COMPARE(ann.client.phase(), ClassroomClient::Phase::reveal);
+        QTRY_COMPARE(ann.client.phase(), ClassroomClient::Phase::Reveal);
 
         QCOMPARE(shownText(teacher.screen.visibleItem(QStringLiteral("projectorAnswer"))), QStringLiteral("Answer: 2 / 4"));
         const auto tileOpacities = [&] {
@@ -969,7 +970,7 @@ private slots:
         client.acceptInvite();
         QTRY_VERIFY_WITH_TIMEOUT(teacher.phaseButton()->isEnabled(), 10000);
         // The question's tiles span the window; the reveal's share it with the leaderboard, so they are narrow.
-        for (const ClassroomHost::Phase phase : {ClassroomHost::Phase::question, ClassroomHost::Phase::reveal}) {
+        for (const ClassroomHost::Phase phase : {ClassroomHost::Phase::Question, ClassroomHost::Phase::Reveal}) {
             click(teacher.screen.window, teacher.phaseButton()); // Start, then End question
             QTRY_COMPARE(teacher.host->phase(), phase);
             QList<QQuickItem *> tiles;
@@ -1024,7 +1025,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(phaseButton->isEnabled(), 10000);
         for (int question = 0; question < 3; ++question) {
             click(teacher.window, phaseButton); // Start, then Next question
-            QTRY_COMPARE(host->phase(), ClassroomHost::Phase::question);
+            QTRY_COMPARE(host->phase(), ClassroomHost::Phase::Question);
             QCOMPARE(host->currentIndex(), question);
             QTRY_COMPARE(tileColors(teacher.window->contentItem()).size(),
                 host->shownQuestion()->choicesModel()->rowCount());
@@ -1034,10 +1035,10 @@ private slots:
                 turn << AppTheme::shared().property(tile).value<QColor>().name();
             QCOMPARE(colours, turn.mid(0, colours.size()));
             click(teacher.window, phaseButton); // End question
-            QTRY_COMPARE(host->phase(), ClassroomHost::Phase::reveal);
+            QTRY_COMPARE(host->phase(), ClassroomHost::Phase::Reveal);
         }
         click(teacher.window, phaseButton); // Finish
-        QTRY_COMPARE(host->phase(), ClassroomHost::Phase::finished);
+        QTRY_COMPARE(host->phase(), ClassroomHost::Phase::Finished);
         QVERIFY2(teacher.warningText().isEmpty(), qPrintable(teacher.warningText()));
     }
 };

@@ -17,6 +17,7 @@
 #include "OpenRouter.h"
 #include "Preferences.h"
 #include "QuickActionManager.h"
+#include "QuizDocument.h"
 #include "ShellKeys.h"
 #include "WelcomeCover.h"
 #include "WindowManager.h"
@@ -393,7 +394,14 @@ bool ContentViewState::hostQuizFromFile(const QString &fileOrUrl)
     // Only a single-file quiz can be hosted; the host screen loads it the same way.
     auto loaded = LoadedQuiz::load(path);
     if (!loaded) {
-        m_library->setLibraryError(loaded.error());
+        // The loader's sentence speaks of "this file"; the library's message line names it.
+        const QString name = LibraryScreenState::displayName(path);
+        if (loaded.failure().is(QuizError::Code::Decode))
+            m_library->setLibraryError(tr("“%1” can’t be hosted: it is damaged or in an unknown format.").arg(name));
+        else if (loaded.failure().is(QuizError::Code::TooLarge))
+            m_library->setLibraryError(tr("“%1” can’t be hosted: it is larger than any quiz Lumoret can open.").arg(name));
+        else
+            m_library->setLibraryError(loaded.error());
         return false;
     }
     m_hostQuizFile = path;

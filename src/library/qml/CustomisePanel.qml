@@ -20,11 +20,6 @@ ColumnLayout {
 
     spacing: 8
 
-    // CardChoiceModel's choices (their C++ names are lower-case, which QML cannot name).
-    readonly property int firstColorChoice: 0
-    readonly property int secondColorChoice: 1
-    readonly property int symbolChoice: 2
-
     component Caption: Label {
         font.pixelSize: 11
         opacity: 0.6
@@ -73,11 +68,11 @@ ColumnLayout {
     }
 
     Caption { text: qsTr("Color") }
-    ChoiceRow { objectName: "firstColorRow"; file: panel.file; choice: panel.firstColorChoice }
+    ChoiceRow { objectName: "firstColorRow"; file: panel.file; choice: CardChoiceModel.Choice.FirstColor }
     Caption { text: qsTr("Secondary Color") }
-    ChoiceRow { objectName: "secondColorRow"; file: panel.file; choice: panel.secondColorChoice }
+    ChoiceRow { objectName: "secondColorRow"; file: panel.file; choice: CardChoiceModel.Choice.SecondColor }
     Caption { text: qsTr("Symbol") }
-    ChoiceRow { objectName: "symbolRow"; file: panel.file; choice: panel.symbolChoice; symbols: true }
+    ChoiceRow { objectName: "symbolRow"; file: panel.file; choice: CardChoiceModel.Choice.Symbol; symbols: true }
     RowLayout {
         Layout.fillWidth: true
         Caption { text: qsTr("Tags") }

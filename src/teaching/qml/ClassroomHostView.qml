@@ -57,7 +57,7 @@ Item {
             anchors.margins: 16
             spacing: 10
 
-            readonly property bool inLobby: screen.host !== null && screen.host.phaseName === "lobby"
+            readonly property bool inLobby: screen.host !== null && screen.host.phase === ClassroomHost.Phase.Lobby
 
             RowLayout {
                 visible: rows.inLobby

@@ -17,7 +17,7 @@ Page {
     // The typed answer; kept until it is sent, so text left at a reveal comes back at the next question.
     property string typed
 
-    readonly property string phase: client.phaseName
+    readonly property int phase: view.client.phase
 
     function submitTyped() {
         client.submitAnswer(typed)
@@ -49,7 +49,7 @@ Page {
     // Joining.
     ColumnLayout {
         anchors.centerIn: parent
-        visible: view.phase === "idle" || view.phase === "joining"
+        visible: view.phase === ClassroomClient.Phase.Idle || view.phase === ClassroomClient.Phase.Joining
         spacing: 12
         BusyIndicator { Layout.alignment: Qt.AlignHCenter; running: parent.visible }
         Label { Layout.alignment: Qt.AlignHCenter; text: qsTr("Joining…") }
@@ -70,7 +70,7 @@ Page {
     ColumnLayout {
         anchors.fill: parent
         anchors.margins: 16
-        visible: view.phase === "lobby"
+        visible: view.phase === ClassroomClient.Phase.Lobby
         spacing: 16
         Label {
             Layout.fillWidth: true
@@ -107,7 +107,7 @@ Page {
     // Question.
     Flickable {
         anchors.fill: parent
-        visible: view.phase === "question" && view.client.hasQuestion
+        visible: view.phase === ClassroomClient.Phase.Question && view.client.hasQuestion
         contentHeight: questionColumn.implicitHeight + 32
         clip: true
         ColumnLayout {
@@ -218,7 +218,7 @@ Page {
     // Reveal.
     Flickable {
         anchors.fill: parent
-        visible: view.phase === "reveal"
+        visible: view.phase === ClassroomClient.Phase.Reveal
         contentHeight: revealColumn.implicitHeight + 32
         clip: true
         ColumnLayout {
@@ -287,7 +287,7 @@ Page {
     ColumnLayout {
         anchors.fill: parent
         anchors.margins: 16
-        visible: view.phase === "finished"
+        visible: view.phase === ClassroomClient.Phase.Finished
         spacing: 14
         Label {
             objectName: "classEndedNote"

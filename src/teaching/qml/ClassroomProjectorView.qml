@@ -20,7 +20,7 @@ Item {
     property real coveredBottom: 0
     signal tapped()
 
-    readonly property bool inLobby: host.phaseName === "lobby"
+    readonly property bool inLobby: host.phase === ClassroomHost.Phase.Lobby
 
     Rectangle {
         anchors.fill: parent
@@ -107,7 +107,7 @@ Item {
         // Question: header, prompt, tiles or "Answer on your device".
         ColumnLayout {
             anchors.fill: parent
-            visible: view.host.phaseName === "question"
+            visible: view.host.phase === ClassroomHost.Phase.Question
             spacing: 24
             RowLayout {
                 Layout.fillWidth: true
@@ -174,7 +174,7 @@ Item {
         Item {
             id: reveal
             anchors.fill: parent
-            visible: view.host.phaseName === "reveal"
+            visible: view.host.phase === ClassroomHost.Phase.Reveal
             readonly property bool sideBySide: height < 680 && width >= 480
 
             Flickable {
@@ -264,7 +264,7 @@ Item {
         // Finished: the top ten.
         Flickable {
             anchors.fill: parent
-            visible: view.host.phaseName === "finished"
+            visible: view.host.phase === ClassroomHost.Phase.Finished
             contentHeight: finishedColumn.implicitHeight
             clip: true
             ColumnLayout {
