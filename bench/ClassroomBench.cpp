@@ -90,7 +90,7 @@ int classroomBenchStudent(const QStringList &args)
     // The end of the game counts once the quiz is here, also when it follows the message as a resource.
     bool reported = false;
     const auto report = [&] {
-        if (reported || client.phase() != ClassroomClient::Phase::finished || client.sharedQuiz()->isPending())
+        if (reported || client.phase() != ClassroomClient::Phase::Finished || client.sharedQuiz()->isPending())
             return;
         reported = true;
         const auto [peakKb, heldKb] = residentKb();
@@ -105,16 +105,16 @@ int classroomBenchStudent(const QStringList &args)
     QObject::connect(&client, &ClassroomClient::phaseChanged, &client, [&] {
         const qint64 at = nowNs();
         switch (client.phase()) {
-        case ClassroomClient::Phase::question:
+        case ClassroomClient::Phase::Question:
             std::printf("question %lld %lld\n", static_cast<long long>(client.question()->index),
                 static_cast<long long>(at));
             client.submitAnswer(QStringLiteral("4"));
             std::printf("answered %lld\n", static_cast<long long>(nowNs()));
             break;
-        case ClassroomClient::Phase::reveal:
+        case ClassroomClient::Phase::Reveal:
             std::printf("reveal %lld\n", static_cast<long long>(at));
             break;
-        case ClassroomClient::Phase::finished:
+        case ClassroomClient::Phase::Finished:
             report();
             break;
         default:
@@ -184,7 +184,7 @@ int classroomBench(const QStringList &args)
             host.start();
         else
             host.next();
-        if (!waitUntil([&] { return host.phase() == ClassroomHost::Phase::reveal; }, 60000)) {
+        if (!waitUntil([&] { return host.phase() == ClassroomHost::Phase::Reveal; }, 60000)) {
             std::fputs("A question never ended.\n", stderr);
             return 1;
         }
