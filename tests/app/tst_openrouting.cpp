@@ -210,6 +210,40 @@ private slots:
         QTest::newRow("missing, gone path") << "Chemistry.lumoret" << QString(m_root + "/Chemistry.lumoret");
         QTest::newRow("missing, relative path") << "Chemistry.lumoret" << "Biology.lumoret";
         QTest::newRow("subfolder path") << "Unit 1/Cells.lumoret" << QString();
+        QTest::newRow("parent") << "../Outside/Secret.lumoret" << QString();
+        QTest::newRow("absolute") << QString(m_outside + "/Secret.lumoret") << QString();
+        QTest::newRow("not a quiz") << "notes.txt" << QString();
+        QTest::newRow("link out") << "Linked.lumoret" << QString();
+    }
+
+    void openFileNotificationRefusals()
+    {
+        QFETCH(QString, fileName);
+        QFETCH(QString, path);
+        OpenRouter router;
+        QSignalSpy opened(&router, &OpenRouter::quizWindowRequested);
+        const int before = quizOpenEvents();
+        emit AppNotifications::shared().openFileRequested(fileName, path);
+        QCOMPARE(opened.size(), 0);
+        QCOMPARE(quizOpenEvents(), before);
+    }
+
+    // A reminder's quiz is the one at its path in the library, or none: a quiz gone from there, or a path that
+    // is none inside the library, is said in a sentence naming it, and no other quiz of its name opens.
+    void reminderQuizOpensThatQuizOrSaysWhy_data()
+    {
+        QTest::addColumn<QString>("libraryPath");
+        QTest::addColumn<QString>("expected"); // below the root; empty: refused
+        QTest::addColumn<QString>("said");
+        QTest::newRow("at the root") << "Biology.lumoret" << "Biology.lumoret" << "";
+        QTest::newRow("in a folder") << "Unit 1/Cells.lumoret" << "Unit 1/Cells.lumoret" << "";
+        QTest::newRow("bundle folder") << "Old.lumoretbundle" << "Old.lumoretbundle" << "";
+        QTest::newRow("gone from its folder, its name at the root")
+            << "Unit 2/Biology.lumoret" << ""
+            << "The quiz \u201CUnit 2/Biology.lumoret\u201D is no longer in your library: it was moved or deleted.";
+        QTest::newRow("gone from the root")
+            << "Chemistry.lumoret" << ""
+            << "The quiz \u201CChemistry.lumoret\u201D is no longer in your library: it was moved or deleted.";
         QTest::newRow("parent") << "../Outside/Secret.lumoret" << ""
                                 << "\u201C../Outside/Secret.lumoret\u201D has an empty, \".\" or \"..\" part.";
         QTest::newRow("link out") << "Escape/Secret.lumoret" << ""

@@ -144,7 +144,7 @@ private slots:
 
         const QList<std::pair<QByteArray, QString>> refused{
             {"not json", u"The data could not be read: not valid JSON (illegal value at offset 1)."_s},
-            {"[]", u"expected a JSON object at the top level"_s},
+            {"[]", u"The data could not be read: expected a JSON object at the top level."_s},
             {"{\"cwd\":\"/\"}", u"key \"args\" is missing"_s},
             {"{\"cwd\":\"relative\",\"args\":[]}", u"the working directory is not an absolute path"_s},
             {"{\"cwd\":\"/\",\"args\":[1]}", u"key \"args\": expected an array of strings, found an array"_s},

@@ -4,6 +4,7 @@
 #include "Preferences.h"
 #include "QuestionAssistant.h"
 #include "QuestionAssistantSchema.h"
+#include "QuizEditorModel.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -476,16 +477,17 @@ private slots:
     // the card until OK; "Done" asks the editor to close the sheet.
     void screenDraftsAndHandsOn()
     {
-        ScreenTest::Screen screen({model}, "import Lumoret.Maker", "id: win\nproperty var got: []\nproperty int adds: 0\n"
-                      "QuestionAssistantView { anchors.fill: parent; scannedText: \"scan\"\n"
-                      "  editor: QtObject { property bool showAI: true\n"
-                      "    function addSuggestedQuestions(list) { win.got = list; win.adds += 1 } } }");
+        ScreenTest::Screen screen({model}, "import Lumoret.Maker", "QuizEditorModel { id: editorModel; showAI: true }\n"
+                      "QuestionAssistantView { anchors.fill: parent; scannedText: \"scan\"; editor: editorModel }");
         QVERIFY(screen.window);
         QVERIFY(QTest::qWaitForWindowExposed(screen.window));
         auto *view = screen.root->findChild<QQuickItem *>("questionAssistantView");
         QVERIFY(view);
         auto *assistant = view->property("assistant").value<QuestionAssistant *>();
         QVERIFY(assistant);
+        auto *editor = view->property("editor").value<QuizEditorModel *>();
+        QVERIFY(editor);
+        const int before = editor->questionCount();
         QTRY_VERIFY(screen.visibleItem("scannedTextButton")); // once the server has answered
         QVERIFY(!screen.visibleItem("modePicker"));
 
@@ -501,8 +503,7 @@ private slots:
         QCOMPARE(screen.visibleItem("inputField")->property("text").toString(), QString());
         click(screen.window, screen.visibleItem("addButton"));
         QTRY_VERIFY(!screen.visibleItem("addButton"));
-        QCOMPARE(screen.root->property("adds").toInt(), 1);
-        QCOMPARE(screen.root->property("got").toList().size(), 3);
+        QCOMPARE(editor->questionCount(), before + 3);
 
         server->queueReply(400, "{\"error\":{\"code\":\"context_length_exceeded\"}}");
         assistant->setInput("Too much");
@@ -515,7 +516,6 @@ private slots:
         QTRY_VERIFY(!assistant->hasError());
         QTRY_VERIFY(!screen.root->findChild<QObject *>("errorOverlay")->property("visible").toBool());
 
-        QObject *editor = view->property("editor").value<QObject *>();
         QSignalSpy finished(view, SIGNAL(finished()));
         click(screen.window, screen.visibleItem("doneButton"));
         QCOMPARE(finished.size(), 1);

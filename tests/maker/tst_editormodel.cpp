@@ -657,7 +657,7 @@ private slots:
         QVERIFY(editor.saveQuiz());
         QTRY_VERIFY(!editor.saving());
         QVERIFY(editor.alerts()->showSaveError());
-        QVERIFY2(editor.alerts()->saveErrorMessage().endsWith(QStringLiteral("there isn't enough space on the disk")),
+        QVERIFY2(editor.alerts()->saveErrorMessage().endsWith(QStringLiteral("there isn't enough space on the disk.")),
                  qPrintable(editor.alerts()->saveErrorMessage()));
         // Nothing half-written is left beside the quizzes, and what was there is untouched.
         QCOMPARE(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden),

@@ -506,7 +506,7 @@ private slots:
         auto *alert = s.find<QObject>("saveErrorAlert");
         QTRY_VERIFY_WITH_TIMEOUT(alert->property("opened").toBool(), 20000);
         const QString message = findIn<QObject>(alert, "alertMessage")->property("text").toString();
-        QVERIFY2(message.endsWith(QStringLiteral("there isn't enough space on the disk")), qPrintable(message));
+        QVERIFY2(message.endsWith(QStringLiteral("there isn't enough space on the disk.")), qPrintable(message));
         QCOMPARE(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden),
                  (QStringList{QStringLiteral(".filler"), QStringLiteral("Rivers.lumoretn")}));
         QCOMPARE(TestSupport::readFile(disk.path() + QStringLiteral("/Rivers.lumoretn")), QByteArray("older quiz"));

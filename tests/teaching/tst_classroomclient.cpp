@@ -196,7 +196,7 @@ private slots:
         QTest::newRow("not a quiz") << notAQuiz << false << QuizDocument::decode(notAQuiz).error();
         QTest::newRow("library is a file")
             << QByteArray(R"({"questions":{"q1":{"type":["typed"],"prompts":["1 + 1 = ?"],"answers":["2"]}}})") << true
-            << QStringLiteral("does not exist.");
+            << QStringLiteral("it is a file, not a folder.");
     }
 
     void sharedQuizThatCannotBeSavedSaysWhy()
