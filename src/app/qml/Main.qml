@@ -49,6 +49,10 @@ ApplicationWindow {
     ClassroomStudentSheets { classroom: rootView.classroom }
     Component.onCompleted: {
         rootView.onFirstAppear()
+        // Once every part of the window is made, the welcome pages too, so that the alert opens over them.
+        Qt.callLater(window.showLaunchNotices)
+    }
+    function showLaunchNotices() {
         if (rootView.settingsNotice.length > 0)
             window.showSettingsReset()
         else if (rootView.deviceKeyNotice.length > 0)
