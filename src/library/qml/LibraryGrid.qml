@@ -85,7 +85,7 @@ GridView {
     }
     Keys.onPressed: (event) => {
         if (grid.opensMenu(event) && currentItem) {
-            currentItem.openMenu() // qmllint disable type
+            currentItem.openMenu()
             event.accepted = true
         } else if ((event.key === Qt.Key_Home || event.key === Qt.Key_End) && count > 0) {
             // The first or the last card, brought into view.
@@ -97,9 +97,10 @@ GridView {
     Keys.onReturnPressed: activateCurrent()
     Keys.onEnterPressed: activateCurrent()
     Keys.onSpacePressed: activateCurrent()
+    // The current card is read untyped, as in activateCurrent.
     Keys.onDeletePressed: {
         if (currentItem && currentItem.isQuiz) // qmllint disable type
-            grid.state.deleteQuiz(currentItem.path) // qmllint disable type
+            grid.state.deleteQuiz(currentItem.path)
     }
 
     delegate: Item {

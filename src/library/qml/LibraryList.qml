@@ -62,7 +62,7 @@ ListView {
     Keys.onEnterPressed: if (currentItem) currentItem.activate() // qmllint disable type
     Keys.onDeletePressed: {
         if (currentItem && currentItem.isQuiz) // qmllint disable type
-            list.state.deleteQuiz(currentItem.path) // qmllint disable type
+            list.state.deleteQuiz(currentItem.path)
     }
     // The keys that open the menu of what has the keyboard: the Menu key and Shift+F10.
     function opensMenu(event) {
