@@ -52,7 +52,7 @@ int browse(const QStringList &args)
     int quizCards = 0;
     for (int row = 0; row < grid->rowCount() && quizCards < FirstScreenRows; ++row) {
         const auto kind = grid->rows().at(row).kind;
-        const bool quizCard = kind == LibraryListModel::Kind::file || kind == LibraryListModel::Kind::pinnedFile;
+        const bool quizCard = kind == LibraryListModel::Kind::File || kind == LibraryListModel::Kind::PinnedFile;
         if (row < FirstScreenRows || quizCard)
             shown.append(row);
         quizCards += quizCard ? 1 : 0;

@@ -12,16 +12,16 @@ int LibraryListModel::rowCount(const QModelIndex &parent) const
 QString LibraryListModel::kindText(Kind kind)
 {
     switch (kind) {
-    case Kind::header: return QStringLiteral("header");
-    case Kind::project: return QStringLiteral("project");
-    case Kind::newProject: return QStringLiteral("newProject");
-    case Kind::folder: return QStringLiteral("folder");
-    case Kind::file: return QStringLiteral("file");
-    case Kind::allQuizzes: return QStringLiteral("allQuizzes");
-    case Kind::subjectQuiz: return QStringLiteral("subjectQuiz");
-    case Kind::archive: return QStringLiteral("archive");
-    case Kind::newFolder: return QStringLiteral("newFolder");
-    case Kind::pinnedFile: return QStringLiteral("pinnedFile");
+    case Kind::Header: return QStringLiteral("header");
+    case Kind::Project: return QStringLiteral("project");
+    case Kind::NewProject: return QStringLiteral("newProject");
+    case Kind::Folder: return QStringLiteral("folder");
+    case Kind::File: return QStringLiteral("file");
+    case Kind::AllQuizzes: return QStringLiteral("allQuizzes");
+    case Kind::SubjectQuiz: return QStringLiteral("subjectQuiz");
+    case Kind::Archive: return QStringLiteral("archive");
+    case Kind::NewFolder: return QStringLiteral("newFolder");
+    case Kind::PinnedFile: return QStringLiteral("pinnedFile");
     }
     return {};
 }
@@ -38,7 +38,7 @@ QVariant LibraryListModel::data(const QModelIndex &index, int role) const
     case CustomSymbolRole: return look(index.row()).customSymbol;
     case PinnedRole: return look(index.row()).pinned;
     case TagsRole: return look(index.row()).tags;
-    case KindRole: return kindText(row.kind);
+    case KindRole: return int(row.kind);
     case PathRole: return row.path;
     case Qt::DisplayRole:
     case TitleRole: return row.title;
@@ -71,7 +71,7 @@ const LibraryListModel::Look &LibraryListModel::look(int row) const
     std::optional<Look> &kept = m_looks[row];
     if (!kept) {
         const Row &entry = m_rows.at(row);
-        const bool quizFile = entry.kind == Kind::file || entry.kind == Kind::pinnedFile;
+        const bool quizFile = entry.kind == Kind::File || entry.kind == Kind::PinnedFile;
         kept = quizFile && m_lookSource ? m_lookSource(entry) : Look{};
     }
     return *kept;

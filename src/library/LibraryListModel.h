@@ -20,13 +20,13 @@ class LibraryListModel : public QAbstractListModel
     Q_OBJECT
 
 public:
-    enum class Kind { header, project, newProject, folder, file, allQuizzes, subjectQuiz, archive, newFolder,
-                      pinnedFile };
+    enum class Kind { Header, Project, NewProject, Folder, File, AllQuizzes, SubjectQuiz, Archive, NewFolder,
+                      PinnedFile };
     Q_ENUM(Kind)
 
     struct Row
     {
-        Kind kind = Kind::file;
+        Kind kind = Kind::File;
         QString path{};
         QString title{};
         QString fileName{};
@@ -48,8 +48,10 @@ public:
     };
     using LookSource = std::function<Look(const Row &row)>;
 
+    // KindRole gives the Kind as an int, which QML compares with LibraryListModel.Kind.
     enum Role { KindRole = Qt::UserRole + 1, PathRole, TitleRole, FileNameRole, ColorIndexRole, FirstColorRole,
                 SecondColorRole, SymbolNameRole, CustomSymbolRole, PinnedRole, ExtensionRole, TagsRole };
+    Q_ENUM(Role)
 
     explicit LibraryListModel(QObject *parent = nullptr);
 
@@ -68,6 +70,7 @@ public:
     // The looks changed: each row's is asked for again, and the delegates shown read them again.
     void looksChanged();
 
+    // The kind's word, for logs and tests.
     static QString kindText(Kind kind);
 
 private:

@@ -164,7 +164,7 @@ void LibraryScreenState::refreshFiles()
     stems.reserve(paths.size());
     for (const QString &path : std::as_const(paths)) {
         const QString fileName = path.sliced(path.lastIndexOf(u'/') + 1);
-        LibraryListModel::Row card{LibraryListModel::Kind::file, path, displayName(path), fileName};
+        LibraryListModel::Row card{LibraryListModel::Kind::File, path, displayName(path), fileName};
         card.extension = FileMenus::extensionLabel(path);
         stems.append(LibraryStorage::deletingPathExtension(fileName));
         m_files.append({std::move(card)});
@@ -247,7 +247,7 @@ void LibraryScreenState::refreshFolders()
         if (name == QLatin1String(LibraryStorage::RecentlyDeletedName)
             || (showsProjects() && name == QLatin1String(LibraryStorage::ProjectsName)))
             continue;
-        m_folderRows.append({LibraryListModel::Kind::folder, folder, name, QString(), 0});
+        m_folderRows.append({LibraryListModel::Kind::Folder, folder, name, QString(), 0});
     }
     updateRows();
     emit folderRowsChanged();
@@ -267,7 +267,7 @@ void LibraryScreenState::updateProjectRows()
     if (showsProjects()) {
         for (const ProjectListModel::Project &project : m_projects->projects())
             m_projectRows.append(
-                {LibraryListModel::Kind::project, project.folder, project.name, QString(), project.colorIndex});
+                {LibraryListModel::Kind::Project, project.folder, project.name, QString(), project.colorIndex});
     }
     updateRows();
     emit projectsChanged();
@@ -324,7 +324,7 @@ void LibraryScreenState::updateListRows()
     QList<LibraryListModel::Row> rows;
     for (const LibrarySection &section : LibraryLayout::listSections(contentInput())) {
         if (!section.header.isEmpty())
-            rows.append({LibraryListModel::Kind::header, QString(), section.header});
+            rows.append({LibraryListModel::Kind::Header, QString(), section.header});
         rows.append(rowsOf(section.entries, false));
     }
     appendFileRows(rows, false);
@@ -358,7 +358,7 @@ QList<LibraryListModel::Row> LibraryScreenState::rowsOf(const QList<LibraryEntry
     rows.reserve(entries.size());
     for (const LibraryEntry &entry : entries) {
         switch (entry.kind) {
-        case Entry::newProject: rows.append({Kind::newProject, QString(), tr("New Project")}); break;
+        case Entry::newProject: rows.append({Kind::NewProject, QString(), tr("New Project")}); break;
         case Entry::project:
             for (const LibraryListModel::Row &project : m_projectRows)
                 if (project.path == entry.path) {
@@ -366,13 +366,13 @@ QList<LibraryListModel::Row> LibraryScreenState::rowsOf(const QList<LibraryEntry
                     break;
                 }
             break;
-        case Entry::allQuizzes: rows.append({Kind::allQuizzes, QString(), grid ? tr("All Quizzes") : tr("All")}); break;
-        case Entry::subjectQuiz: rows.append({Kind::subjectQuiz, QString(), tr("Subject Quiz")}); break;
-        case Entry::archive: rows.append({Kind::archive, QString(), tr("Archive")}); break;
-        case Entry::newFolder: rows.append({Kind::newFolder, QString(), tr("New Folder")}); break;
-        case Entry::folder: rows.append({Kind::folder, entry.path, FilePaths::lastComponent(entry.path)}); break;
-        case Entry::pinnedFile: rows.append(fileRow(Kind::pinnedFile, entry.path, grid)); break;
-        case Entry::file: rows.append(fileRow(Kind::file, entry.path, grid)); break;
+        case Entry::allQuizzes: rows.append({Kind::AllQuizzes, QString(), grid ? tr("All Quizzes") : tr("All")}); break;
+        case Entry::subjectQuiz: rows.append({Kind::SubjectQuiz, QString(), tr("Subject Quiz")}); break;
+        case Entry::archive: rows.append({Kind::Archive, QString(), tr("Archive")}); break;
+        case Entry::newFolder: rows.append({Kind::NewFolder, QString(), tr("New Folder")}); break;
+        case Entry::folder: rows.append({Kind::Folder, entry.path, FilePaths::lastComponent(entry.path)}); break;
+        case Entry::pinnedFile: rows.append(fileRow(Kind::PinnedFile, entry.path, grid)); break;
+        case Entry::file: rows.append(fileRow(Kind::File, entry.path, grid)); break;
         }
     }
     return rows;

@@ -222,12 +222,12 @@ private slots:
         for (const LibraryListModel::Row &row : state.library()->libraryRows()->rows())
             kinds.append(row.kind);
         // Inside a folder: the special rows, the projects, the subfolder, then the quizzes without a header.
-        QCOMPARE(kinds, (QList<Kind>{Kind::allQuizzes, Kind::archive, Kind::header, Kind::newProject, Kind::header,
-                                     Kind::newFolder, Kind::folder, Kind::file, Kind::file, Kind::file, Kind::file,
-                                     Kind::file, Kind::file}));
+        QCOMPARE(kinds, (QList<Kind>{Kind::AllQuizzes, Kind::Archive, Kind::Header, Kind::NewProject, Kind::Header,
+                                     Kind::NewFolder, Kind::Folder, Kind::File, Kind::File, Kind::File, Kind::File,
+                                     Kind::File, Kind::File}));
         const QStringList sorted{"Alpha", "bravo", "Charlie", "delta", "echo 10", "Echo 9"};
-        QCOMPARE(titlesOf(rowsOf(state, Kind::file)), sorted);
-        const LibraryListModel::Row alpha = rowsOf(state, Kind::file).first();
+        QCOMPARE(titlesOf(rowsOf(state, Kind::File)), sorted);
+        const LibraryListModel::Row alpha = rowsOf(state, Kind::File).first();
         QCOMPARE(alpha.fileName, QStringLiteral("Alpha.lumoret"));
         QCOMPARE(alpha.path, folder + QStringLiteral("/Alpha.lumoret"));
         QCOMPARE(state.library()->visibleFilePaths().size(), 6);
@@ -260,8 +260,8 @@ private slots:
             changed.clear();
             count.clear();
             state.library()->setLibrarySearchText(text);
-            QCOMPARE(titlesOf(rowsOf(state, Kind::file)), titles);
-            QCOMPARE(rowsOf(state, Kind::header).size(), text.isEmpty() ? 2 : 0); // a search shows the quizzes alone
+            QCOMPARE(titlesOf(rowsOf(state, Kind::File)), titles);
+            QCOMPARE(rowsOf(state, Kind::Header).size(), text.isEmpty() ? 2 : 0); // a search shows the quizzes alone
             // Rows that take another's place change in place, the rest go or come in one run each.
             QVERIFY2(changed.size() <= 1 && removed.size() <= 1 && inserted.size() <= 1, qPrintable(text));
             QCOMPARE(state.library()->visibleFileCount(), titles.size());
@@ -450,12 +450,12 @@ private slots:
             return done;
         };
         QVERIFY(named(state.library()->openNewProject(), QStringLiteral("  Thesis  ")));
-        QCOMPARE(titlesOf(rowsOf(state, Kind::project)), QStringList{QStringLiteral("Thesis")});
-        const QString folder = rowsOf(state, Kind::project).first().path;
+        QCOMPARE(titlesOf(rowsOf(state, Kind::Project)), QStringList{QStringLiteral("Thesis")});
+        const QString folder = rowsOf(state, Kind::Project).first().path;
         QCOMPARE(LibraryScreenState::projectName(folder), QStringLiteral("Thesis"));
         const int version = state.library()->projectsVersion();
         named(state.library()->openNewProject(), QStringLiteral("   "));
-        QCOMPARE(rowsOf(state, Kind::project).size(), 1);
+        QCOMPARE(rowsOf(state, Kind::Project).size(), 1);
         QCOMPARE(state.library()->projectsVersion(), version + 1); // the list reloads anyway
 
         const QString metaPath = folder + QStringLiteral("/project.json");
@@ -465,7 +465,7 @@ private slots:
         QVERIFY(named(rename, QStringLiteral(" Final ")));
         ProjectMeta after = *ProjectMeta::decode(TestSupport::readFile(metaPath));
         QCOMPARE(after.name, QStringLiteral(" Final ")); // as typed
-        QCOMPARE(titlesOf(rowsOf(state, Kind::project)), QStringList{QStringLiteral(" Final ")});
+        QCOMPARE(titlesOf(rowsOf(state, Kind::Project)), QStringList{QStringLiteral(" Final ")});
         after.name = before.name;
         QCOMPARE(after, before); // id, colour, symbol and links kept
 

@@ -1,6 +1,7 @@
 #include "FakeModelServer.h"
 #include "FreshLaunch.h"
 #include "KeyFocus.h"
+#include "LibraryListModel.h"
 #include "LibraryStorage.h"
 #include "MacRecentQuizzes.h"
 #include "ScreenTest.h"
@@ -215,9 +216,9 @@ private slots:
         QQuickItem *grid = nullptr;
         QTRY_VERIFY((grid = m_main->shown(u"libraryGrid"_s)) && grid->hasActiveFocus());
         const auto current = [grid] { return grid->property("currentItem").value<QQuickItem *>(); };
-        for (int i = 0; i < 20 && current()->property("kind").toString() != u"folder"_s; ++i)
+        for (int i = 0; i < 20 && current()->property("kind").toInt() != int(LibraryListModel::Kind::Folder); ++i)
             QTest::keyClick(window(), Qt::Key_Right);
-        QCOMPARE(current()->property("kind").toString(), u"folder"_s);
+        QCOMPARE(current()->property("kind").toInt(), int(LibraryListModel::Kind::Folder));
 
         QTest::keyClick(window(), Qt::Key_Tab);
         QVERIFY2(!grid->hasActiveFocus(), qPrintable(describe(focused())));
@@ -230,7 +231,7 @@ private slots:
         QTRY_VERIFY2(KeyFocus::focusProblem(window()).isEmpty(), qPrintable(KeyFocus::focusProblem(window())));
         QTest::keyClick(window(), Qt::Key_Home);
         QTRY_COMPARE(grid->property("currentIndex").toInt(), 0);
-        for (int i = 0; i < 20 && current()->property("kind").toString() != u"folder"_s; ++i)
+        for (int i = 0; i < 20 && current()->property("kind").toInt() != int(LibraryListModel::Kind::Folder); ++i)
             QTest::keyClick(window(), Qt::Key_Right);
 
         const QString folder = current()->property("path").toString();
@@ -352,7 +353,7 @@ private slots:
         QTRY_VERIFY(grid->hasActiveFocus());
         const auto onSubjectCard = [grid] {
             auto *item = grid->property("currentItem").value<QQuickItem *>();
-            return item && item->property("kind").toString() == u"subjectQuiz"_s;
+            return item && item->property("kind").toInt() == int(LibraryListModel::Kind::SubjectQuiz);
         };
         for (int i = 0; i < 20 && !onSubjectCard(); ++i)
             QTest::keyClick(window(), Qt::Key_Right);

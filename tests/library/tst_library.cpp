@@ -18,7 +18,7 @@ QList<LibraryListModel::Row> rowsNamed(const QString &spec)
 {
     QList<LibraryListModel::Row> rows;
     for (const QString &title : spec.split(u' ', Qt::SkipEmptyParts))
-        rows.append({title.startsWith(u'#') ? Kind::header : Kind::file, QStringLiteral("/l/") + title, title,
+        rows.append({title.startsWith(u'#') ? Kind::Header : Kind::File, QStringLiteral("/l/") + title, title,
                      title, 0});
     return rows;
 }
@@ -109,7 +109,7 @@ private slots:
         QStringList expected;
         for (const QList<int> &run : {changed, inserted})
             for (int row = run.value(0, 0); !run.isEmpty() && row <= run.at(1); ++row)
-                if (model.rows().at(row).kind == Kind::file)
+                if (model.rows().at(row).kind == Kind::File)
                     expected.append(model.rows().at(row).path);
         std::sort(asked.begin(), asked.end());
         std::sort(expected.begin(), expected.end());
@@ -122,7 +122,7 @@ private slots:
         };
         QStringList own;
         for (const LibraryListModel::Row &row : model.rows())
-            own.append(row.kind == Kind::file ? row.path + QString::number(version) : QString());
+            own.append(row.kind == Kind::File ? row.path + QString::number(version) : QString());
         QCOMPARE(symbolsShown(), own);
         // Changed looks are asked for again.
         version = 2;
@@ -132,8 +132,7 @@ private slots:
         if (!model.rows().isEmpty()) {
             const QModelIndex first = model.index(0);
             QCOMPARE(model.data(first, LibraryListModel::TitleRole), QVariant(model.rows().first().title));
-            QCOMPARE(model.data(first, LibraryListModel::KindRole).toString(),
-                     LibraryListModel::kindText(model.rows().first().kind));
+            QCOMPARE(model.data(first, LibraryListModel::KindRole).toInt(), int(model.rows().first().kind));
         }
     }
 

@@ -37,7 +37,7 @@ QString words(const LibraryListModel *model)
     QStringList out;
     for (const LibraryListModel::Row &row : model->rows()) {
         const QString kind = LibraryListModel::kindText(row.kind);
-        out.append(row.path.isEmpty() && row.kind != Kind::header ? kind : kind + u':' + row.title);
+        out.append(row.path.isEmpty() && row.kind != Kind::Header ? kind : kind + u':' + row.title);
     }
     return out.join(u' ');
 }

@@ -477,6 +477,23 @@ private slots:
         // The list: the project's row and the folder's row, whose menu deletes the empty folder.
         m_state->setUseListLayout(true);
         QTRY_VERIFY(m_screen->visibleItem(QStringLiteral("projectListRow")));
+        // Keys reach every kind of row: the Menu key opens the folder's and the project's own menus, Return
+        // (last) opens the project's board.
+        auto *list = m_screen->visibleItem(QStringLiteral("libraryList"));
+        QVERIFY(list);
+        list->forceActiveFocus();
+        const auto makeCurrent = [&](const QString &name) {
+            QQuickItem *row = m_screen->visibleItem(name);
+            QVERIFY(row);
+            list->setProperty("currentIndex", row->parentItem()->property("index")); // the row is its delegate's item
+        };
+        for (const auto &[row, entry] : {std::pair{"folderRow", "renameFolderItem"}, {"projectListRow", "changeProjectColor"}}) {
+            makeCurrent(QString::fromLatin1(row));
+            QTest::keyClick(m_screen->window, Qt::Key_Menu);
+            QTRY_VERIFY2(m_screen->visibleItem(QString::fromLatin1(entry)), row);
+            QTest::keyClick(m_screen->window, Qt::Key_Escape);
+            QTRY_VERIFY(!m_screen->visibleItem(QString::fromLatin1(entry)));
+        }
         QQuickItem *folderRow = nullptr;
         QTRY_VERIFY((folderRow = m_screen->visibleItem(QStringLiteral("folderRow"))));
         click(m_screen->window, folderRow, Qt::RightButton);
@@ -487,6 +504,10 @@ private slots:
         QCOMPARE(QFileInfo(m_vm->library().currentFolder()).fileName(), QFileInfo(root).fileName());
         click(m_screen->window, m_screen->visibleItem(QStringLiteral("deleteFolderItem")));
         QTRY_VERIFY(!QFileInfo::exists(path(QStringLiteral("Languages"))));
+        list->forceActiveFocus();
+        makeCurrent(QStringLiteral("projectListRow"));
+        QTest::keyClick(m_screen->window, Qt::Key_Return);
+        QTRY_VERIFY(m_screen->visibleItem(QStringLiteral("projectBoard")));
         QVERIFY2(m_screen->warningText().isEmpty(), qPrintable(m_screen->warningText()));
     }
 };

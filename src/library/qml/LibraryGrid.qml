@@ -1,11 +1,9 @@
-// Its Loaders' components reach this file's ids, which qmllint only follows with ComponentBehavior: Bound,
-// and Qt 6.4 refuses to make a bound component in a Loader.
-// qmllint disable unqualified
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Templates as T
 import QtQuick.Controls
 import QtQuick.Controls.Material
-import Lumoret.Core
 import Lumoret.Library
 
 // The library grid: adaptive columns of cards in the state's order, each kind drawn by its own card.
@@ -54,11 +52,7 @@ GridView {
         id: cardFonts
         active: false
         visible: false
-        sourceComponent: Item {
-            Text { text: "A"; font.family: grid.labelFamily; font.pixelSize: 13 }
-            Text { text: "A"; font.family: grid.labelFamily; font.pixelSize: 10 }
-            Text { text: Symbols.glyph("pin.fill"); font.family: "Material Icons"; font.pixelSize: 26 }
-        }
+        Component.onCompleted: setSource(Qt.resolvedUrl("CardFonts.qml"), { family: Qt.binding(() => grid.labelFamily) })
     }
     Timer {
         id: cardFontsLater
@@ -91,7 +85,7 @@ GridView {
     }
     Keys.onPressed: (event) => {
         if (grid.opensMenu(event) && currentItem) {
-            currentItem.openMenu() // qmllint disable type
+            currentItem.openMenu()
             event.accepted = true
         } else if ((event.key === Qt.Key_Home || event.key === Qt.Key_End) && count > 0) {
             // The first or the last card, brought into view.
@@ -103,15 +97,16 @@ GridView {
     Keys.onReturnPressed: activateCurrent()
     Keys.onEnterPressed: activateCurrent()
     Keys.onSpacePressed: activateCurrent()
+    // The current card is read untyped, as in activateCurrent.
     Keys.onDeletePressed: {
         if (currentItem && currentItem.isQuiz) // qmllint disable type
-            grid.state.deleteQuiz(currentItem.path) // qmllint disable type
+            grid.state.deleteQuiz(currentItem.path)
     }
 
     delegate: Item {
         id: cell
         required property int index
-        required property string kind
+        required property int kind
         required property string path
         required property string title
         required property string extension
@@ -120,32 +115,44 @@ GridView {
         required property string symbolName
         required property bool pinned
         required property var tags
-        readonly property bool isQuiz: cell.kind === "file" || cell.kind === "pinnedFile"
+        readonly property bool isQuiz: cell.kind === LibraryListModel.Kind.File
+                                       || cell.kind === LibraryListModel.Kind.PinnedFile
         readonly property bool expanded: cell.isQuiz && grid.state.looks.cardExpand && grid.state.expandedFile === cell.path
         readonly property bool current: grid.activeFocus && grid.currentIndex === cell.index
+        // Project cards carry only the folder: the rest is read again whenever a project changes.
+        readonly property var project: {
+            if (cell.kind !== LibraryListModel.Kind.Project)
+                return null
+            grid.state.projects.projectsVersion
+            return grid.state.projects.project(cell.path)
+        }
 
         // Enter on the current card does what a click does.
         function activate() {
+            const button = card.item as T.AbstractButton
+            const folder = card.item as FolderCard
+            const project = card.item as ProjectCard
             if (cell.isQuiz)
                 grid.activated(cell.path)
-            else if (card.item)
-                card.item.clicked()
+            else if (button)
+                button.clicked()
+            else if (folder)
+                folder.clicked()
+            else if (project)
+                project.clicked()
         }
 
         // The menu a right click opens, at the card's centre.
         function openMenu() {
-            const shown = card.item as Item
-            if (!shown)
-                return
-            const quiz = shown as QuizCard
-            const folder = shown as FolderCard
-            const project = shown as ProjectCard
-            if (cell.isQuiz)
-                quiz.menuRequested(shown.width / 2, shown.height / 2)
+            const quiz = card.item as QuizCard
+            const folder = card.item as FolderCard
+            const project = card.item as ProjectCard
+            if (quiz)
+                quiz.menuRequested(quiz.width / 2, quiz.height / 2)
             else if (folder)
                 folder.showMenu()
             else if (project)
-                project.showMenu(shown.width / 2, shown.height / 2)
+                project.showMenu(project.width / 2, project.height / 2)
         }
 
         width: grid.cellWidth
@@ -161,20 +168,80 @@ GridView {
                 const control = item as T.Control
                 if (control)
                     control.focusPolicy = Qt.NoFocus
-            }
-            sourceComponent: {
-                switch (cell.kind) {
-                case "file":
-                case "pinnedFile": return quizCard
-                case "folder": return folderCard
-                case "newFolder": return newFolderCard
-                case "project": return projectCard
-                case "newProject": return newProjectCard
-                case "allQuizzes": return allQuizzesCard
-                case "subjectQuiz": return grid.subjectQuiz ? subjectQuizCard : null
-                case "archive": return archiveCard
+                const quiz = item as QuizCard
+                if (quiz) {
+                    quiz.clicked.connect(() => {
+                        grid.currentIndex = cell.index
+                        grid.activated(cell.path)
+                    })
+                    quiz.menuRequested.connect((x, y) => {
+                        grid.currentIndex = cell.index
+                        grid.menuRequested(cell.path, quiz, x, y)
+                    })
                 }
-                return null
+            }
+            // The card's file, by its kind; made again when a card changes kind in place.
+            readonly property string file: {
+                switch (cell.kind) {
+                case LibraryListModel.Kind.File:
+                case LibraryListModel.Kind.PinnedFile: return "QuizCard.qml"
+                case LibraryListModel.Kind.Folder: return "FolderCard.qml"
+                case LibraryListModel.Kind.NewFolder: return "NewFolderCard.qml"
+                case LibraryListModel.Kind.Project: return "ProjectCard.qml"
+                case LibraryListModel.Kind.NewProject: return "NewProjectCard.qml"
+                case LibraryListModel.Kind.AllQuizzes: return "AllQuizzesCard.qml"
+                case LibraryListModel.Kind.SubjectQuiz: return grid.subjectQuiz ? "SubjectQuizCard.qml" : ""
+                case LibraryListModel.Kind.Archive: return "ArchiveCard.qml"
+                }
+                return ""
+            }
+            onFileChanged: show()
+            Component.onCompleted: show()
+            function show() {
+                // Made once, whichever of the two calls comes first.
+                if (String(card.source) === String(card.file === "" ? "" : Qt.resolvedUrl(card.file)))
+                    return
+                switch (card.file) {
+                case "":
+                    card.source = ""
+                    return
+                case "QuizCard.qml":
+                    setSource(Qt.resolvedUrl(card.file), {
+                        objectName: "quizCard", title: Qt.binding(() => cell.title),
+                        extension: Qt.binding(() => cell.extension), firstColor: Qt.binding(() => cell.firstColor),
+                        secondColor: Qt.binding(() => cell.secondColor), symbolName: Qt.binding(() => cell.symbolName),
+                        pinned: Qt.binding(() => cell.pinned), tags: Qt.binding(() => cell.tags),
+                        current: Qt.binding(() => cell.current), fontFamily: Qt.binding(() => grid.labelFamily)
+                    })
+                    return
+                case "FolderCard.qml":
+                    setSource(Qt.resolvedUrl(card.file), {
+                        folder: Qt.binding(() => cell.path), library: grid.state, folderAlerts: grid.folderAlerts,
+                        fontFamily: Qt.binding(() => grid.labelFamily)
+                    })
+                    return
+                case "NewFolderCard.qml":
+                    setSource(Qt.resolvedUrl(card.file), { folderAlerts: grid.folderAlerts })
+                    return
+                case "ProjectCard.qml":
+                    setSource(Qt.resolvedUrl(card.file), {
+                        path: Qt.binding(() => cell.path), state: grid.state,
+                        name: Qt.binding(() => cell.project?.name || ""),
+                        color: Qt.binding(() => cell.project?.color || "gray"),
+                        symbol: Qt.binding(() => cell.project?.symbol || ""),
+                        itemCountText: Qt.binding(() => cell.project?.itemCountText || ""),
+                        fontFamily: Qt.binding(() => grid.labelFamily)
+                    })
+                    return
+                case "NewProjectCard.qml":
+                    setSource(Qt.resolvedUrl(card.file), { state: grid.state })
+                    return
+                case "SubjectQuizCard.qml":
+                    setSource(Qt.resolvedUrl(card.file), { subjectQuiz: Qt.binding(() => grid.subjectQuiz) })
+                    return
+                default: // All Quizzes and Archive
+                    setSource(Qt.resolvedUrl(card.file), { library: grid.state })
+                }
             }
         }
         // The keyboard's place on cards that draw no mark of their own.
@@ -187,124 +254,12 @@ GridView {
             border.color: grid.Material.accent
         }
 
-        Component {
-            id: quizCard
-            QuizCard {
-                id: quiz
-                objectName: "quizCard"
-                title: cell.title
-                extension: cell.extension
-                firstColor: cell.firstColor
-                secondColor: cell.secondColor
-                symbolName: cell.symbolName
-                pinned: cell.pinned
-                tags: cell.tags
-                current: cell.current
-                fontFamily: grid.labelFamily
-                onClicked: {
-                    grid.currentIndex = cell.index
-                    grid.activated(cell.path)
-                }
-                onMenuRequested: (x, y) => {
-                    grid.currentIndex = cell.index
-                    grid.menuRequested(cell.path, quiz, x, y)
-                }
-            }
-        }
-        Component {
-            id: folderCard
-            FolderCard {
-                folder: cell.path
-                library: grid.state
-                folderAlerts: grid.folderAlerts
-                fontFamily: grid.labelFamily
-            }
-        }
-        Component {
-            id: newFolderCard
-            NewFolderCard { folderAlerts: grid.folderAlerts }
-        }
-        Component {
-            id: projectCard
-            ProjectCard {
-                // Project rows carry only the folder: the rest is read again whenever a project changes.
-                readonly property var project: {
-                    grid.state.projects.projectsVersion
-                    return grid.state.projects.project(cell.path)
-                }
-                path: cell.path
-                name: project.name || ""
-                color: project.color || "gray"
-                symbol: project.symbol || ""
-                itemCountText: project.itemCountText || ""
-                state: grid.state
-                fontFamily: grid.labelFamily
-            }
-        }
-        Component {
-            id: newProjectCard
-            NewProjectCard { state: grid.state }
-        }
-        Component {
-            id: allQuizzesCard
-            AllQuizzesCard { library: grid.state }
-        }
-        Component {
-            id: subjectQuizCard
-            SubjectQuizCard { subjectQuiz: grid.subjectQuiz }
-        }
-        Component {
-            id: archiveCard
-            ArchiveCard { library: grid.state }
-        }
-
-        // The panel lies over the cards below rather than lengthening this row of the grid. Its popup is made
-        // only while it is open: one in every card would cost each card the popup's making.
+        // Its popup is made only while it is open: one in every card would cost each card the popup's making.
         Loader {
             active: cell.expanded
-            sourceComponent: Item {
-                Popup {
-                    objectName: "cardPanelPopup"
-                    // The card's top in the window, read again as the grid scrolls or the window resizes.
-                    readonly property real cardTop: {
-                        grid.contentY
-                        cell.y
-                        grid.height
-                        return cell.mapToItem(null, 0, 0).y
-                    }
-                    readonly property real roomBelow: (cell.Window.height - margins) - (cardTop + cell.height)
-                    readonly property real roomAbove: cardTop - margins
-                    // Under the card when it fits there, else above it when it fits there. When neither
-                    // does, the margins push it inside the window, over the card; a window too short even
-                    // for that cuts it down, and the panel scrolls.
-                    readonly property bool above: implicitHeight > roomBelow && implicitHeight <= roomAbove
-                    y: above ? -height : cell.height
-                    width: Math.min(grid.width, 580)
-                    x: Math.min(0, grid.width - width - cell.x)
-                    margins: 8
-                    visible: cell.expanded
-                    padding: 10
-                    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutsideParent
-                    onClosed: if (cell.expanded) grid.state.toggleExpanded(cell.path)
-                    contentItem: Flickable {
-                        id: panelScroll
-                        objectName: "cardPanelScroll"
-                        implicitHeight: panel.implicitHeight
-                        contentWidth: width
-                        contentHeight: panel.implicitHeight
-                        boundsBehavior: Flickable.StopAtBounds
-                        clip: true
-                        ScrollBar.vertical: ScrollBar {}
-                        CustomisePanel {
-                            id: panel
-                            width: panelScroll.width
-                            file: cell.path
-                            tags: grid.tags
-                            onEditTagsRequested: grid.editTagsRequested(cell.path)
-                        }
-                    }
-                }
-            }
+            Component.onCompleted: setSource(Qt.resolvedUrl("CardPanelPopup.qml"), {
+                grid: grid, cell: cell, path: Qt.binding(() => cell.path), expanded: Qt.binding(() => cell.expanded)
+            })
         }
     }
 }

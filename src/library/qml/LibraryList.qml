@@ -1,14 +1,10 @@
-// Its Loaders' components reach this file's ids, which qmllint only follows with ComponentBehavior: Bound,
-// and Qt 6.4 refuses to make a bound component in a Loader.
-// qmllint disable unqualified
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Templates as T
 import QtQuick.Controls
 import QtQuick.Controls.Material
-import QtQuick.Layouts
-import Lumoret.Core
 import Lumoret.Library
-import Lumoret.Platform
 
 // The library list: the special rows, then "Pinned", "Projects" and "Folders" under their headers, then
 // the quizzes; a quiz row's customise panel opens under it. Up and Down move between the rows (over the
@@ -48,8 +44,8 @@ ListView {
         do {
             i += by
             currentIndex = i
-        } while (i > 0 && i < count - 1 && currentItem && currentItem.kind === "header")
-        if (i < 0 || i >= count || (currentItem && currentItem.kind === "header"))
+        } while (i > 0 && i < count - 1 && currentItem && currentItem.kind === LibraryListModel.Kind.Header)
+        if (i < 0 || i >= count || (currentItem && currentItem.kind === LibraryListModel.Kind.Header))
             currentIndex = from
     }
     // The keyboard's place shows as soon as the list has the keys.
@@ -66,7 +62,7 @@ ListView {
     Keys.onEnterPressed: if (currentItem) currentItem.activate() // qmllint disable type
     Keys.onDeletePressed: {
         if (currentItem && currentItem.isQuiz) // qmllint disable type
-            list.state.deleteQuiz(currentItem.path) // qmllint disable type
+            list.state.deleteQuiz(currentItem.path)
     }
     // The keys that open the menu of what has the keyboard: the Menu key and Shift+F10.
     function opensMenu(event) {
@@ -77,7 +73,7 @@ ListView {
     function goToEnd(fromTop) {
         for (let i = fromTop ? 0 : count - 1; i >= 0 && i < count; i += fromTop ? 1 : -1) {
             currentIndex = i
-            if (!currentItem || currentItem.kind !== "header")
+            if (!currentItem || currentItem.kind !== LibraryListModel.Kind.Header)
                 break
         }
         positionViewAtIndex(currentIndex, ListView.Contain)
@@ -95,7 +91,7 @@ ListView {
     delegate: Loader {
         id: entry
         required property int index
-        required property string kind
+        required property int kind
         required property string path
         required property string title
         required property color firstColor
@@ -104,28 +100,36 @@ ListView {
         required property bool pinned
         required property string extension
         required property var tags
-        readonly property bool isQuiz: entry.kind === "file" || entry.kind === "pinnedFile"
+        readonly property bool isQuiz: entry.kind === LibraryListModel.Kind.File
+                                       || entry.kind === LibraryListModel.Kind.PinnedFile
         readonly property bool expanded: entry.isQuiz && list.state.looks.cardExpand && list.state.expandedFile === entry.path
+        // Project rows carry only the folder: the rest is read again whenever a project changes.
+        readonly property var project: {
+            if (entry.kind !== LibraryListModel.Kind.Project)
+                return null
+            list.state.projects.projectsVersion
+            return list.state.projects.project(entry.path)
+        }
         width: ListView.view.width
 
         // Enter on the current row does what a click does.
         function activate() {
             if (entry.isQuiz)
                 list.activated(entry.path)
-            else if (entry.item && entry.item.clicked)
-                entry.item.clicked()
+            else
+                (entry.item as T.AbstractButton)?.clicked()
         }
         // The menu a right click opens, at the row's centre.
         function openMenu() {
-            const shown = entry.item
-            if (!shown)
-                return
-            if (entry.isQuiz)
-                list.menuRequested(entry.path, shown.row, shown.row.width / 2, shown.row.height / 2)
-            else if (typeof shown.showFolderMenu === "function")
-                shown.showFolderMenu(shown.width / 2, shown.height / 2)
-            else if (typeof shown.showMenu === "function")
-                shown.showMenu(shown.width / 2, shown.height / 2)
+            const quiz = entry.item as LibraryQuizRow
+            const folder = entry.item as LibraryFolderRow
+            const project = entry.item as ProjectListRow
+            if (quiz)
+                list.menuRequested(entry.path, quiz.row, quiz.row.width / 2, quiz.row.height / 2)
+            else if (folder)
+                folder.showFolderMenu(folder.width / 2, folder.height / 2)
+            else if (project)
+                project.showMenu(project.width / 2, project.height / 2)
         }
 
         // The keyboard's place.
@@ -140,163 +144,71 @@ ListView {
             border.color: list.Material.accent
         }
 
-        sourceComponent: {
+        // The row's file, by its kind; made again when a row changes kind in place.
+        readonly property string file: {
             switch (entry.kind) {
-            case "header": return sectionHeader
-            case "file":
-            case "pinnedFile": return quizRow
-            case "folder": return folderRow
-            case "newFolder": return newFolderRow
-            case "project": return projectRow
-            case "newProject": return newProjectRow
-            case "allQuizzes": return allQuizzesRow
-            case "subjectQuiz": return list.subjectQuiz ? subjectQuizRow : null
-            case "archive": return archiveRow
+            case LibraryListModel.Kind.Header: return "LibrarySectionHeader.qml"
+            case LibraryListModel.Kind.File:
+            case LibraryListModel.Kind.PinnedFile: return "LibraryQuizRow.qml"
+            case LibraryListModel.Kind.Folder: return "LibraryFolderRow.qml"
+            case LibraryListModel.Kind.NewFolder: return "NewFolderRow.qml"
+            case LibraryListModel.Kind.Project: return "ProjectListRow.qml"
+            case LibraryListModel.Kind.NewProject: return "NewProjectRow.qml"
+            case LibraryListModel.Kind.AllQuizzes: return "AllQuizzesRow.qml"
+            case LibraryListModel.Kind.SubjectQuiz: return list.subjectQuiz ? "SubjectQuizRow.qml" : ""
+            case LibraryListModel.Kind.Archive: return "ArchiveRow.qml"
             }
-            return null
+            return ""
         }
-
-        Component {
-            id: sectionHeader
-            Label {
-                objectName: "sectionHeader"
-                text: entry.title
-                textFormat: Text.PlainText
-                font.pixelSize: 13
-                font.weight: Font.DemiBold
-                color: AppTheme.colors(Material.theme === Material.Dark).secondaryLabel
-                topPadding: 14
-                bottomPadding: 4
-                leftPadding: 4
+        onFileChanged: show()
+        Component.onCompleted: show()
+        function show() {
+            // Made once, whichever of the two calls comes first.
+            if (String(entry.source) === String(entry.file === "" ? "" : Qt.resolvedUrl(entry.file)))
+                return
+            switch (entry.file) {
+            case "":
+                entry.source = ""
+                return
+            case "LibrarySectionHeader.qml":
+                setSource(Qt.resolvedUrl(entry.file), { text: Qt.binding(() => entry.title) })
+                return
+            case "LibraryQuizRow.qml":
+                setSource(Qt.resolvedUrl(entry.file), {
+                    list: list, path: Qt.binding(() => entry.path), title: Qt.binding(() => entry.title),
+                    firstColor: Qt.binding(() => entry.firstColor), secondColor: Qt.binding(() => entry.secondColor),
+                    symbolName: Qt.binding(() => entry.symbolName), pinned: Qt.binding(() => entry.pinned),
+                    extension: Qt.binding(() => entry.extension), tags: Qt.binding(() => entry.tags),
+                    expanded: Qt.binding(() => entry.expanded)
+                })
+                return
+            case "LibraryFolderRow.qml":
+                setSource(Qt.resolvedUrl(entry.file), {
+                    path: Qt.binding(() => entry.path), title: Qt.binding(() => entry.title),
+                    library: list.state, folderAlerts: list.folderAlerts
+                })
+                return
+            case "NewFolderRow.qml":
+                setSource(Qt.resolvedUrl(entry.file), { folderAlerts: list.folderAlerts })
+                return
+            case "ProjectListRow.qml":
+                setSource(Qt.resolvedUrl(entry.file), {
+                    path: Qt.binding(() => entry.path), state: list.state,
+                    name: Qt.binding(() => entry.project?.name || ""),
+                    color: Qt.binding(() => entry.project?.color || "gray"),
+                    symbol: Qt.binding(() => entry.project?.symbol || ""),
+                    itemCountText: Qt.binding(() => entry.project?.itemCountText || "")
+                })
+                return
+            case "NewProjectRow.qml":
+                setSource(Qt.resolvedUrl(entry.file), { state: list.state })
+                return
+            case "SubjectQuizRow.qml":
+                setSource(Qt.resolvedUrl(entry.file), { subjectQuiz: Qt.binding(() => list.subjectQuiz) })
+                return
+            default: // All Quizzes and Archive
+                setSource(Qt.resolvedUrl(entry.file), { library: list.state })
             }
-        }
-        Component {
-            id: quizRow
-            ColumnLayout {
-                readonly property Item row: row
-                spacing: 0
-                LibraryRow {
-                    id: row
-                    objectName: "fileRow"
-                    Layout.fillWidth: true
-                    symbol: entry.symbolName
-                    filled: true
-                    tint: entry.firstColor
-                    secondTint: entry.secondColor
-                    circle: list.design === "circle"
-                    tileSize: circle ? 22 : 60
-                    pinned: entry.pinned
-                    tags: entry.tags
-                    title: entry.title
-                    subtitle: entry.extension
-                    chevron: list.trailing.indexOf("plainChevron") >= 0
-                    onClicked: list.activated(entry.path)
-                    onPressAndHold: list.menuRequested(entry.path, row, width / 2, height / 2)
-                    // Takes the right button whole, so a right click never also counts as a click.
-                    MouseArea {
-                        anchors.fill: parent
-                        acceptedButtons: Qt.RightButton
-                        onClicked: (mouse) => list.menuRequested(entry.path, row, mouse.x, mouse.y)
-                    }
-                    ToolButton {
-                        objectName: "customiseButton"
-                        visible: list.trailing.indexOf("customiseButton") >= 0 || list.trailing.indexOf("expandChevron") >= 0
-                        anchors.right: parent.right
-                        // Before the row's own chevron when it has one.
-                        anchors.rightMargin: row.chevron ? 36 : 8
-                        anchors.verticalCenter: parent.verticalCenter
-                        contentItem: SymbolIcon {
-                            symbol: entry.expanded ? "chevron.up"
-                                    : list.trailing.indexOf("customiseButton") >= 0 ? "slider.horizontal.3" : "chevron.right"
-                            size: 18
-                            opacity: 0.7
-                        }
-                        onClicked: list.state.toggleExpanded(entry.path)
-                    }
-                }
-                Loader {
-                    Layout.fillWidth: true
-                    Layout.leftMargin: list.state.looks.panelIndent + 4
-                    Layout.rightMargin: 4
-                    Layout.bottomMargin: 8
-                    active: entry.expanded
-                    visible: active
-                    sourceComponent: CustomisePanel {
-                        file: entry.path
-                        tags: list.tags
-                        onEditTagsRequested: list.editTagsRequested(entry.path)
-                    }
-                }
-            }
-        }
-        Component {
-            id: folderRow
-            LibraryRow {
-                id: row
-                objectName: "folderRow"
-                symbol: "folder.fill"
-                tint: AppTheme.folderTint
-                title: entry.title
-                chevron: true
-                menu: folderMenu
-                onClicked: list.state.openFolder(entry.path)
-                onPressAndHold: row.showFolderMenu(width / 2, height / 2)
-                function showFolderMenu(x, y) {
-                    const shown = folderMenu.createObject(row) as T.Menu
-                    shown.closed.connect(shown.destroy)
-                    shown.popup(row, x, y)
-                }
-                // Takes the right button whole, so a right click never also counts as a click.
-                MouseArea {
-                    anchors.fill: parent
-                    acceptedButtons: Qt.RightButton
-                    onClicked: (mouse) => row.showFolderMenu(mouse.x, mouse.y)
-                }
-                Component {
-                    id: folderMenu
-                    FolderMenu {
-                        folder: entry.path
-                        library: list.state
-                        folderAlerts: list.folderAlerts
-                    }
-                }
-            }
-        }
-        Component {
-            id: newFolderRow
-            NewFolderRow { folderAlerts: list.folderAlerts }
-        }
-        Component {
-            id: projectRow
-            ProjectListRow {
-                // Project rows carry only the folder: the rest is read again whenever a project changes.
-                readonly property var project: {
-                    list.state.projects.projectsVersion
-                    return list.state.projects.project(entry.path)
-                }
-                path: entry.path
-                name: project.name || ""
-                color: project.color || "gray"
-                symbol: project.symbol || ""
-                itemCountText: project.itemCountText || ""
-                state: list.state
-            }
-        }
-        Component {
-            id: newProjectRow
-            NewProjectRow { state: list.state }
-        }
-        Component {
-            id: allQuizzesRow
-            AllQuizzesRow { library: list.state }
-        }
-        Component {
-            id: subjectQuizRow
-            SubjectQuizRow { subjectQuiz: list.subjectQuiz }
-        }
-        Component {
-            id: archiveRow
-            ArchiveRow { library: list.state }
         }
     }
 }

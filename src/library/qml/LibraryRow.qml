@@ -26,6 +26,8 @@ ItemDelegate {
     property var tags: []
     // The row's menu, made when its button is pressed: a long list builds its rows quickly.
     property Component menu: null
+    // What the menu is made with: its required properties.
+    property var menuProperties: ({})
 
     height: Math.max(60, tileSize + 12) + (tags.length > 0 ? 10 : 0)
     leftPadding: 16
@@ -95,7 +97,7 @@ ItemDelegate {
             visible: row.menu !== null
             contentItem: SymbolIcon { symbol: "ellipsis"; size: 20; opacity: 0.7 }
             onClicked: {
-                const shown = row.menu.createObject(menuButton)
+                const shown = row.menu.createObject(menuButton, row.menuProperties)
                 shown.closed.connect(shown.destroy)
                 shown.popup(menuButton, 0, menuButton.height)
             }

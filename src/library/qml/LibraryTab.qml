@@ -1,6 +1,5 @@
-// Its Loaders' components reach this file's ids, which qmllint only follows with ComponentBehavior: Bound,
-// and Qt 6.4 refuses to make a bound component in a Loader.
-// qmllint disable unqualified
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
@@ -53,12 +52,6 @@ Page {
     // field give up some of their room there, and the buttons "…" also holds give way, so every button, "…"
     // last, stays inside the window and the title and the search field read whole.
     readonly property bool compactToolbar: width < 560
-    component BarButton: ToolButton {
-        implicitWidth: library.compactToolbar ? 36 : Math.max(implicitBackgroundWidth + leftInset + rightInset,
-                                                           implicitContentWidth + leftPadding + rightPadding)
-        // The style's grey focus disc is barely seen on the toolbar.
-        FocusMark { outset: -2; controlRadius: 8 }
-    }
 
     header: ToolBar {
         objectName: "libraryToolbar"
@@ -73,14 +66,16 @@ Page {
             spacing: library.compactToolbar ? 2 : 4
 
             // Leading
-            BarButton {
+            LibraryBarButton {
+                compact: library.compactToolbar
                 objectName: "settingsButton"
                 contentItem: SymbolIcon { symbol: library.toolbar.settingsSymbol; size: 22 }
                 ToolTip.visible: hovered
                 ToolTip.text: qsTr("Settings")
                 onClicked: library.state.openSettings()
             }
-            BarButton {
+            LibraryBarButton {
+                compact: library.compactToolbar
                 objectName: "reloadButton"
                 visible: library.toolbar.showReloadButton
                 contentItem: SymbolIcon { symbol: "arrow.clockwise"; size: 22 }
@@ -88,7 +83,8 @@ Page {
                 ToolTip.text: qsTr("Reload")
                 onClicked: library.state.reload()
             }
-            BarButton {
+            LibraryBarButton {
+                compact: library.compactToolbar
                 objectName: "backButton"
                 visible: library.vm.browser.canGoBack
                 contentItem: SymbolIcon { symbol: "chevron.left"; size: 24 }
@@ -151,7 +147,8 @@ Page {
             }
 
             // Trailing
-            BarButton {
+            LibraryBarButton {
+                compact: library.compactToolbar
                 objectName: "layoutToggle"
                 visible: !library.state.simpleMode
                 contentItem: SymbolIcon { symbol: library.state.useListLayout ? "square.grid.2x2" : "list.bullet"; size: 22 }
@@ -161,7 +158,8 @@ Page {
             }
             // In a narrow window the title and the search field need the room of the buttons whose entries are
             // in "…" anyway: Statistics, the sample quizzes and Recently Deleted.
-            BarButton {
+            LibraryBarButton {
+                compact: library.compactToolbar
                 objectName: "statsButton"
                 visible: library.toolbar.showStatsButton && !library.compactToolbar
                 contentItem: SymbolIcon { symbol: "chart.bar.fill"; size: 22 }
@@ -170,7 +168,8 @@ Page {
                 onClicked: library.state.openSheet(LibraryScreenState.Stats)
             }
             // Shown with the stats button: both give way to the scan link and the import button.
-            BarButton {
+            LibraryBarButton {
+                compact: library.compactToolbar
                 objectName: "sampleLibraryButton"
                 visible: library.toolbar.showStatsButton && !library.compactToolbar
                 contentItem: SymbolIcon { symbol: "medal.fill"; size: 22 }
@@ -178,7 +177,8 @@ Page {
                 ToolTip.text: qsTr("Lumoret+ Quizzes")
                 onClicked: library.state.openSheet(LibraryScreenState.SampleLibrary)
             }
-            BarButton {
+            LibraryBarButton {
+                compact: library.compactToolbar
                 objectName: "importButton"
                 visible: library.toolbar.showImportButton
                 contentItem: SymbolIcon { symbol: "folder.fill"; size: 22 }
@@ -186,7 +186,8 @@ Page {
                 ToolTip.text: qsTr("Import")
                 onClicked: library.state.openSheet(LibraryScreenState.Importer)
             }
-            BarButton {
+            LibraryBarButton {
+                compact: library.compactToolbar
                 objectName: "recentlyDeletedButton"
                 visible: !library.toolbar.toolbarReduced && !library.compactToolbar
                 contentItem: SymbolIcon { symbol: "trash"; size: 22 }
@@ -194,13 +195,14 @@ Page {
                 ToolTip.text: qsTr("Recently Deleted")
                 onClicked: library.state.openSheet(LibraryScreenState.RecentlyDeleted)
             }
-            BarButton {
+            LibraryBarButton {
+                compact: library.compactToolbar
                 id: moreButton
                 objectName: "libraryMoreButton"
                 visible: !library.toolbar.toolbarReduced
                 contentItem: SymbolIcon { symbol: "ellipsis"; size: 22 }
                 onClicked: {
-                    const menu = moreMenu.sheet()
+                    const menu = moreMenu.sheet() as LibraryMoreMenu
                     menu.parent = moreButton
                     menu.popup(moreButton, 0, moreButton.height)
                 }
@@ -296,20 +298,70 @@ Page {
                 id: layoutLoader
                 objectName: "libraryContent"
                 anchors.fill: parent
-                sourceComponent: {
+                // The content's file; the grid and the list are made afresh when the other one shows.
+                readonly property string file: {
                     switch (library.state.libraryContent) {
-                    case LibraryContent.Kids: return kidsContent
+                    case LibraryContent.Kids: return "KidsLibrary.qml"
                     case LibraryContent.EmptyLibrary:
-                    case LibraryContent.NoResults: return emptyLayout
-                    case LibraryContent.List: return listLayout
+                    case LibraryContent.NoResults: return "LibraryEmptyState.qml"
+                    case LibraryContent.List: return "LibraryList.qml"
                     }
-                    return gridLayout
+                    return "LibraryGrid.qml"
+                }
+                onFileChanged: show()
+                Component.onCompleted: show()
+                function show() {
+                    // Made once, whichever of the two calls comes first.
+                    if (String(layoutLoader.source) === String(Qt.resolvedUrl(layoutLoader.file)))
+                        return
+                    switch (layoutLoader.file) {
+                    case "KidsLibrary.qml":
+                        setSource(Qt.resolvedUrl(layoutLoader.file), {
+                            model: library.state.libraryGrid,
+                            hasFiles: Qt.binding(() => library.vm.browser.files.length > 0)
+                        })
+                        return
+                    case "LibraryEmptyState.qml":
+                        setSource(Qt.resolvedUrl(layoutLoader.file), {
+                            kind: Qt.binding(() => library.state.libraryContent),
+                            offersArchive: Qt.binding(() => library.state.emptyOffers.offersArchive),
+                            offersRecentlyDeleted: Qt.binding(() => library.state.emptyOffers.offersRecentlyDeleted)
+                        })
+                        return
+                    default:
+                        setSource(Qt.resolvedUrl(layoutLoader.file), {
+                            state: library.state, tags: library.tagStore, folderAlerts: alerts.folderAlerts,
+                            subjectQuiz: Qt.binding(() => library.subjectQuiz)
+                        })
+                    }
+                }
+                // What the content asks of the tab.
+                function connectContent() {
+                    const kids = item as KidsLibrary
+                    const empty = item as LibraryEmptyState
+                    const grid = item as LibraryGrid
+                    const list = item as LibraryList
+                    if (kids) {
+                        kids.openFile.connect((path) => library.state.openInQuiz(path))
+                    } else if (empty) {
+                        empty.archiveRequested.connect(() => library.state.openArchive())
+                        empty.recentlyDeletedRequested.connect(() => library.state.openSheet(LibraryScreenState.RecentlyDeleted))
+                    } else if (grid) {
+                        grid.activated.connect((path) => library.openFile(path))
+                        grid.menuRequested.connect((path, shown, x, y) => library.showMenu(path, shown, x, y, true))
+                        grid.editTagsRequested.connect((path) => library.editTags(path))
+                    } else if (list) {
+                        list.activated.connect((path) => library.openFile(path))
+                        list.menuRequested.connect((path, shown, x, y) => library.showMenu(path, shown, x, y, false))
+                        list.editTagsRequested.connect((path) => library.editTags(path))
+                    }
                 }
                 // The grid or list takes the keys as soon as it shows, unless the user is typing a search: clearing it
                 // brings the grid back, and the next keys still belong to the field. A tab made ahead, while
                 // hidden, leaves the keys where the user is typing until it shows.
                 property bool keysPending: false
                 onLoaded: {
+                    connectContent()
                     keysPending = true
                     giveKeys()
                 }
@@ -333,49 +385,6 @@ Page {
                 when: content.width > 0
                 value: content.width >= 2 * library.state.looks.gridColumnMinimum + 3 * library.state.looks.gridSpacing
             }
-            Component {
-                id: kidsContent
-                KidsLibrary {
-                    model: library.state.libraryGrid
-                    hasFiles: library.vm.browser.files.length > 0
-                    onOpenFile: (path) => library.state.openInQuiz(path)
-                }
-            }
-            Component {
-                id: emptyLayout
-                LibraryEmptyState {
-                    kind: library.state.libraryContent
-                    offersArchive: library.state.emptyOffers.offersArchive
-                    offersRecentlyDeleted: library.state.emptyOffers.offersRecentlyDeleted
-                    onArchiveRequested: library.state.openArchive()
-                    onRecentlyDeletedRequested: library.state.openSheet(LibraryScreenState.RecentlyDeleted)
-                }
-            }
-            Component {
-                id: gridLayout
-                LibraryGrid {
-                    state: library.state
-                    tags: library.tagStore
-                    folderAlerts: alerts.folderAlerts
-                    subjectQuiz: library.subjectQuiz
-                    onActivated: (path) => library.openFile(path)
-                    onMenuRequested: (path, item, x, y) => library.showMenu(path, item, x, y, true)
-                    onEditTagsRequested: (path) => { tagPicker.sheet().file = path }
-                }
-            }
-            Component {
-                id: listLayout
-                LibraryList {
-                    state: library.state
-                    tags: library.tagStore
-                    folderAlerts: alerts.folderAlerts
-                    subjectQuiz: library.subjectQuiz
-                    onActivated: (path) => library.openFile(path)
-                    onMenuRequested: (path, item, x, y) => library.showMenu(path, item, x, y, false)
-                    onEditTagsRequested: (path) => { tagPicker.sheet().file = path }
-                }
-            }
-
         }
 
         // The lower controls, each by its flags.
@@ -408,49 +417,12 @@ Page {
     // The toolbar's "…" menu, made on its first opening.
     LazySheet {
         id: moreMenu
-        sourceComponent: FittedMenu {
-            objectName: "libraryMoreMenu"
-            MenuItem {
-                text: qsTr("New Project…")
-                visible: library.state.showsProjects
-                height: visible ? implicitHeight : 0
-                onTriggered: library.state.openNewProject()
-            }
-            // Whatever the toolbar and the column show, the importer is always here.
-            MenuItem {
-                objectName: "moreMenuImport"
-                text: qsTr("Import Quizzes…")
-                onTriggered: library.state.openSheet(LibraryScreenState.Importer)
-            }
-            MenuItem { text: qsTr("Manage Tags…"); onTriggered: library.state.openSheet(LibraryScreenState.TagManager) }
-            MenuItem {
-                objectName: "moreMenuWholeLibrary"
-                text: qsTr("Quiz Whole Library")
-                onTriggered: library.state.openWholeLibraryQuiz()
-            }
-            MenuItem {
-                objectName: "moreMenuRecentlyDeleted"
-                text: qsTr("Recently Deleted")
-                onTriggered: library.state.openSheet(LibraryScreenState.RecentlyDeleted)
-            }
-            MenuSeparator {}
-            // Always here: the toolbar's own buttons for these give way to the newer layout.
-            MenuItem {
-                objectName: "moreMenuStats"
-                text: qsTr("Statistics")
-                onTriggered: library.state.openSheet(LibraryScreenState.Stats)
-            }
-            MenuItem {
-                objectName: "moreMenuTrophies"
-                text: qsTr("Trophies")
-                onTriggered: library.state.openSheet(LibraryScreenState.Trophies)
-            }
-            MenuItem {
-                objectName: "moreMenuSampleLibrary"
-                text: qsTr("Sample Quizzes…")
-                onTriggered: library.state.openSheet(LibraryScreenState.SampleLibrary)
-            }
-        }
+        Component.onCompleted: setSource(Qt.resolvedUrl("LibraryMoreMenu.qml"), { state: library.state })
+    }
+
+    // "Edit Tags" for a quiz file.
+    function editTags(path) {
+        (tagPicker.sheet() as TagPickerSheet).file = path
     }
 
     // A tap on a quiz file asks how to open it.
@@ -464,7 +436,7 @@ Page {
         const entries = library.state.fileMenu(path, gridCard)
         if (entries.length === 0)
             return
-        const menu = entryMenu.sheet()
+        const menu = entryMenu.sheet() as LibraryEntryMenu
         menu.entryPath = path
         menu.entries = entries
         menu.parent = item
@@ -473,24 +445,7 @@ Page {
 
     LazySheet {
         id: entryMenu
-        sourceComponent: FittedMenu {
-            id: menu
-            objectName: "entryMenu"
-            property string entryPath
-            property var entries: []
-            Instantiator {
-                model: menu.entries
-                delegate: MenuItem {
-                    required property var modelData
-                    objectName: "menuEntry_" + modelData.action
-                    text: MenuText.escaped(modelData.title)
-                    Material.foreground: modelData.destructive ? Material.color(Material.Red) : undefined
-                    onTriggered: library.state.runFileAction(modelData.action, menu.entryPath)
-                }
-                onObjectAdded: (index, object) => menu.insertItem(index, object)
-                onObjectRemoved: (index, object) => menu.removeItem(object)
-            }
-        }
+        Component.onCompleted: setSource(Qt.resolvedUrl("LibraryEntryMenu.qml"), { state: library.state })
     }
 
     // Made on the first tap and dropped when it closes.
@@ -502,12 +457,14 @@ Page {
             const dialog = item as OpenOptionsDialog
             dialog.openFor(path)
         }
-        sourceComponent: OpenOptionsDialog {
-            state: library.state
-            ankiMode: library.ankiMode
-            voiceEnabled: library.voiceQuizEnabled
-            onClosed: Qt.callLater(() => { openOptions.active = false }) // qmllint disable type
-            onSendToNearbyChosen: (path) => library.sendToNearbyRequested(path)
+        Component.onCompleted: setSource(Qt.resolvedUrl("OpenOptionsDialog.qml"), {
+            state: library.state, ankiMode: Qt.binding(() => library.ankiMode),
+            voiceEnabled: Qt.binding(() => library.voiceQuizEnabled)
+        })
+        onLoaded: {
+            const dialog = item as OpenOptionsDialog
+            dialog.closed.connect(() => Qt.callLater(() => { openOptions.active = false }))
+            dialog.sendToNearbyChosen.connect((path) => library.sendToNearbyRequested(path))
         }
     }
     FolderAlerts {
@@ -517,7 +474,7 @@ Page {
     // The sheets below are made the first time they are asked for: the tab's first frame waits for none.
     LazySheet {
         id: sampleLibrary
-        sourceComponent: SampleLibrarySheet { vm: library.vm }
+        Component.onCompleted: setSource(Qt.resolvedUrl("SampleLibrarySheet.qml"), { vm: library.vm })
     }
 
     // A folder that holds anything is deleted for good only after this question.
@@ -526,18 +483,17 @@ Page {
     // Share: the core's share menu for the file.
     LazySheet {
         id: shareMenu
-        sourceComponent: ShareSheet {
-            objectName: "libraryShareMenu"
-            onClosed: items = []
+        Component.onCompleted: setSource("qrc:/Lumoret/Core/ShareSheet.qml", { objectName: "libraryShareMenu" })
+        onLoaded: {
+            const menu = item as ShareSheet
+            menu.closed.connect(() => { menu.items = [] })
         }
     }
 
     LazySheet {
         id: recentlyDeleted
-        sourceComponent: RecentlyDeletedView {
-            viewModel: library.vm
-            onClosed: library.state.reload()
-        }
+        Component.onCompleted: setSource("qrc:/Lumoret/Core/RecentlyDeletedView.qml", { viewModel: library.vm })
+        onLoaded: (item as RecentlyDeletedView).closed.connect(() => library.state.reload())
     }
     // The sheets without state of their own open on the state's request.
     Connections {
@@ -550,16 +506,16 @@ Page {
             case LibraryScreenState.TagManager: tagManager.sheet().open(); break
             case LibraryScreenState.RecentlyDeleted: recentlyDeleted.sheet().open(); break
             case LibraryScreenState.Share: {
-                const menu = shareMenu.sheet()
+                const menu = shareMenu.sheet() as ShareSheet
                 menu.items = [file]
                 menu.popup(library, library.width / 2, 80)
                 break
             }
             case LibraryScreenState.Move:
-                mover.file = file
+                mover.setSource("qrc:/Lumoret/Core/MoveToFolderView.qml", { file: file, viewModel: library.vm })
                 mover.active = true
                 break
-            case LibraryScreenState.TagPicker: tagPicker.sheet().file = file; break
+            case LibraryScreenState.TagPicker: library.editTags(file); break
             case LibraryScreenState.Importer:
                 importer.currentFolder = library.state.currentFolderUrl
                 importer.open()
@@ -572,13 +528,11 @@ Page {
     Loader {
         id: mover
         objectName: "moveToFolderLoader"
-        property string file
         active: false
-        sourceComponent: MoveToFolderView {
-            file: mover.file
-            viewModel: library.vm
-            Component.onCompleted: open()
-            onClosed: Qt.callLater(() => { mover.active = false }) // qmllint disable type
+        onLoaded: {
+            const view = item as MoveToFolderView
+            view.closed.connect(() => Qt.callLater(() => { mover.active = false }))
+            view.open()
         }
     }
 
@@ -589,70 +543,31 @@ Page {
     }
     LazySheet {
         id: tagPicker
-        sourceComponent: TagPickerSheet {
-            file: ""
-            fileTitle: library.state.displayName(file)
-            onDismissed: file = ""
+        Component.onCompleted: setSource(Qt.resolvedUrl("TagPickerSheet.qml"), { file: "" })
+        onLoaded: {
+            const picker = item as TagPickerSheet
+            picker.fileTitle = Qt.binding(() => library.state.displayName(picker.file))
+            picker.dismissed.connect(() => { picker.file = "" })
         }
     }
     LazySheet {
         id: tagManager
-        sourceComponent: TagManagerSheet {}
+        Component.onCompleted: setSource(Qt.resolvedUrl("TagManagerSheet.qml"), {})
     }
     ProjectSheets { state: library.state }
 
-    // Another subsystem's screen over the library, made afresh each time the sheet opens (so the stats
-    // read the tallies anew).
-    component ScreenSheet: Dialog {
-        id: sheet
-        required property Component screen
-
-        parent: Overlay.overlay
-        anchors.centerIn: parent
-        width: Math.min(parent ? parent.width - 48 : 560, 560)
-        height: Math.min(parent ? parent.height - 48 : 680, 680)
-        modal: true
-        Overlay.modal: ModalDim {}
-        padding: 0
-        header: ToolBar {
-            Material.background: "transparent"
-            Material.elevation: 0
-            RowLayout {
-                anchors.fill: parent
-                anchors.leftMargin: 16
-                anchors.rightMargin: 8
-                Label { text: sheet.title; font.pixelSize: 18; font.weight: Font.DemiBold; Layout.fillWidth: true }
-                Button {
-                    objectName: sheet.objectName + "Done"
-                    text: qsTr("Done")
-                    flat: true
-                    font.capitalization: Font.MixedCase
-                    onClicked: sheet.close()
-                    FocusMark { outset: -2 }
-                }
-            }
-        }
-        contentItem: Loader {
-            active: sheet.visible && sheet.screen !== null
-            sourceComponent: sheet.screen
-        }
-    }
     LazySheet {
         id: statsSheet
-        sourceComponent: ScreenSheet {
-            objectName: "statsSheet"
-            title: qsTr("Stats")
-            screen: library.statsComponent
-        }
+        Component.onCompleted: setSource(Qt.resolvedUrl("LibraryScreenSheet.qml"), {
+            objectName: "statsSheet", title: qsTr("Stats"), screen: Qt.binding(() => library.statsComponent)
+        })
     }
     LazySheet {
         id: trophiesSheet
-        sourceComponent: ScreenSheet {
-            objectName: "trophiesSheet"
-            // The trophies screen carries its own large title.
-            title: ""
-            screen: library.trophiesComponent
-        }
+        // The trophies screen carries its own large title.
+        Component.onCompleted: setSource(Qt.resolvedUrl("LibraryScreenSheet.qml"), {
+            objectName: "trophiesSheet", title: "", screen: Qt.binding(() => library.trophiesComponent)
+        })
     }
 
     // Several files at once, whichever file dialog the desktop has: Qt's own keeps only one.
