@@ -1,0 +1,40 @@
+#include "StudyCardModel.h"
+
+int StudyCardModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+QVariant StudyCardModel::data(const QModelIndex &index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    const StudyCard &card = m_rows[index.row()];
+    switch (role) {
+    case KeyRole: return card.key;
+    case QuestionRole: return card.question;
+    case AnswerRole: return card.answer;
+    case ImageUrlRole: return card.imageUrl;
+    case HasMediaRole: return card.media.has_value();
+    case MediaRole: return QVariant::fromValue(card.media.value_or(QuestionMedia()));
+    }
+    return {};
+}
+
+QHash<int, QByteArray> StudyCardModel::roleNames() const
+{
+    return {{KeyRole, "key"}, {QuestionRole, "question"}, {AnswerRole, "answer"}, {ImageUrlRole, "imageUrl"},
+            {HasMediaRole, "hasMedia"}, {MediaRole, "media"}};
+}
+
+void StudyCardModel::setRows(const QList<StudyCard> &rows)
+{
+    // The deck hears of every reload; the same cards again keep their delegates and the page shown.
+    if (rows == m_rows)
+        return;
+    beginResetModel();
+    m_rows = rows;
+    endResetModel();
+}
+
+#include "moc_StudyCardModel.cpp"

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "QuizDocument.h"
+
+#include <QAbstractListModel>
+#include <QList>
+#include <QString>
+
+// One card of study mode: the question's key, its study texts, picture and clip.
+struct StudyCard
+{
+    QString key;
+    QString question;
+    QString answer;
+    // A local file URL, empty when the quiz has no readable picture for the question.
+    QString imageUrl;
+    std::optional<QuestionMedia> media;
+
+    bool operator==(const StudyCard &) const = default;
+};
+
+// Study mode's cards as rows for the list and the flashcards.
+class StudyCardModel : public QAbstractListModel
+{
+    Q_OBJECT
+
+public:
+    enum Role { KeyRole = Qt::UserRole + 1, QuestionRole, AnswerRole, ImageUrlRole, HasMediaRole, MediaRole };
+    Q_ENUM(Role)
+
+    using QAbstractListModel::QAbstractListModel;
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    const QList<StudyCard> &rows() const { return m_rows; }
+    void setRows(const QList<StudyCard> &rows);
+
+private:
+    QList<StudyCard> m_rows;
+};
