@@ -17,6 +17,7 @@ QVariant StudyCardModel::data(const QModelIndex &index, int role) const
     case ImageUrlRole: return card.imageUrl;
     case HasMediaRole: return card.media.has_value();
     case MediaRole: return QVariant::fromValue(card.media.value_or(QuestionMedia()));
+    case FlippedRole: return m_flipped.contains(card.key);
     }
     return {};
 }
@@ -24,7 +25,7 @@ QVariant StudyCardModel::data(const QModelIndex &index, int role) const
 QHash<int, QByteArray> StudyCardModel::roleNames() const
 {
     return {{KeyRole, "key"}, {QuestionRole, "question"}, {AnswerRole, "answer"}, {ImageUrlRole, "imageUrl"},
-            {HasMediaRole, "hasMedia"}, {MediaRole, "media"}};
+            {HasMediaRole, "hasMedia"}, {MediaRole, "media"}, {FlippedRole, "flipped"}};
 }
 
 void StudyCardModel::setRows(const QList<StudyCard> &rows)
@@ -35,6 +36,15 @@ void StudyCardModel::setRows(const QList<StudyCard> &rows)
     beginResetModel();
     m_rows = rows;
     endResetModel();
+}
+
+void StudyCardModel::setFlippedKeys(const QSet<QString> &keys)
+{
+    if (keys == m_flipped)
+        return;
+    m_flipped = keys;
+    if (!m_rows.isEmpty())
+        emit dataChanged(index(0), index(int(m_rows.size()) - 1), {FlippedRole});
 }
 
 #include "moc_StudyCardModel.cpp"

@@ -4,6 +4,7 @@
 
 #include <QAbstractListModel>
 #include <QList>
+#include <QSet>
 #include <QString>
 
 // One card of study mode: the question's key, its study texts, picture and clip.
@@ -19,13 +20,14 @@ struct StudyCard
     bool operator==(const StudyCard &) const = default;
 };
 
-// Study mode's cards as rows for the list and the flashcards.
+// Study mode's cards as rows for the list and the flashcards; a card turned to its answer face reads as
+// flipped.
 class StudyCardModel : public QAbstractListModel
 {
     Q_OBJECT
 
 public:
-    enum Role { KeyRole = Qt::UserRole + 1, QuestionRole, AnswerRole, ImageUrlRole, HasMediaRole, MediaRole };
+    enum Role { KeyRole = Qt::UserRole + 1, QuestionRole, AnswerRole, ImageUrlRole, HasMediaRole, MediaRole, FlippedRole };
     Q_ENUM(Role)
 
     using QAbstractListModel::QAbstractListModel;
@@ -36,7 +38,10 @@ public:
 
     const QList<StudyCard> &rows() const { return m_rows; }
     void setRows(const QList<StudyCard> &rows);
+    // The keys of the cards turned over, kept across reloads.
+    void setFlippedKeys(const QSet<QString> &keys);
 
 private:
     QList<StudyCard> m_rows;
+    QSet<QString> m_flipped;
 };

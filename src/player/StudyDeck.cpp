@@ -83,6 +83,7 @@ void StudyDeck::flipCard(const QString &key)
 {
     if (!m_flipped.remove(key))
         m_flipped.insert(key);
+    m_cards.setFlippedKeys(m_flipped);
     emit flippedChanged();
 }
 

@@ -762,6 +762,7 @@ private slots:
         for (const int outside : {-1, 3})
             deck.flipCardAt(outside);
         QCOMPARE(deck.flippedKeys(), QStringList{"q1"});
+        QCOMPARE(roleColumn(cards, "flipped"), (QVariantList{false, false, true}));
         deck.flipCardAt(2);
 
         // A teacher's order: study lists the questions as the run plays them, not by key; a question

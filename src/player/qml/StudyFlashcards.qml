@@ -49,7 +49,7 @@ ColumnLayout {
                 required property string imageUrl
                 required property bool hasMedia
                 required property questionMedia media
-                readonly property bool flipped: cards.deck.flippedKeys.indexOf(key) >= 0
+                required property bool flipped
 
                 Pane {
                     id: card
