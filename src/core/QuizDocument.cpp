@@ -1176,3 +1176,5 @@ PlayList keyOrder(const LumoretData &data)
         list.append({entries.at(i).key, QuestionRef(data.questions, entries.at(i).value)});
     return list;
 }
+
+#include "moc_QuizDocument.cpp"

@@ -7,6 +7,7 @@
 #include <QJsonObject>
 #include <QList>
 #include <QMap>
+#include <QObject>
 #include <QSharedDataPointer>
 #include <QString>
 #include <QStringList>
@@ -146,8 +147,15 @@ private:
 
 // An audio or video clip carried inside a question; data is the clip in standard Base64, as the UTF-8
 // text of the file's string (bytes, not a QString: a 10 MB clip would take twice the room as UTF-16).
+// A gadget so screens take it whole (`questionMedia` in QML) and read its kind and ext by name; the data is
+// passed on to the player, never read in QML.
 struct QuestionMedia
 {
+    Q_GADGET
+    Q_PROPERTY(QString kind MEMBER kind CONSTANT)
+    Q_PROPERTY(QString ext MEMBER ext CONSTANT)
+
+public:
     QString kind; // "audio" or "video"
     QString ext;  // without the dot
     QByteArray data;

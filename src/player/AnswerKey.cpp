@@ -12,7 +12,12 @@
 #include <QDir>
 #include <QSaveFile>
 
-AnswerKey::AnswerKey(QObject *parent) : QObject(parent) {}
+AnswerKey::AnswerKey(QObject *parent)
+    : QObject(parent),
+      m_rows(this)
+{
+    connect(this, &AnswerKey::changed, this, [this] { m_rows.setRows(questionRows()); });
+}
 
 AnswerKey::~AnswerKey()
 {
@@ -43,22 +48,17 @@ void AnswerKey::loadFrom(LumoretViewModel *vm)
     setQuestions(vm->session().data() ? playOrder(*vm->session().data()) : PlayList());
 }
 
-QVariantList AnswerKey::rows() const
+QList<AnswerKeyRow> AnswerKey::questionRows() const
 {
-    QVariantList list;
+    QList<AnswerKeyRow> rows;
     const bool modelAvailable = LanguageModel::availableIn(m_model);
     int number = 1;
     for (const QuestionEntry &entry : m_questions) {
         const Question &q = entry.second;
-        list.append(QVariantMap{
-            {QStringLiteral("number"), number++},
-            {QStringLiteral("question"), PlayerTexts::teacherQuestionText(q)},
-            {QStringLiteral("answer"), PlayerTexts::teacherAnswerText(q)},
-            {QStringLiteral("isCode"), namesKind(q, QuestionKind::Code)},
-            {QStringLiteral("graderLogic"), PlayerTexts::graderInstructions(q, modelAvailable).value_or(QString())},
-        });
+        rows.append({number++, PlayerTexts::teacherQuestionText(q), PlayerTexts::teacherAnswerText(q),
+                     namesKind(q, QuestionKind::Code), PlayerTexts::graderInstructions(q, modelAvailable).value_or(QString())});
     }
-    return list;
+    return rows;
 }
 
 QString AnswerKey::exportText(const QString &title, const PlayList &questions)

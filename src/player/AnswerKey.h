@@ -1,10 +1,10 @@
 #pragma once
 
+#include "AnswerKeyRowModel.h"
 #include "QuizDocument.h"
 
 #include <QObject>
 #include <QPointer>
-#include <QVariantList>
 
 #include "LumoretViewModel.h"
 
@@ -13,7 +13,7 @@ class AnswerKey : public QObject
 {
     Q_OBJECT
     Q_PROPERTY(QString title READ title WRITE setTitle NOTIFY changed)
-    Q_PROPERTY(QVariantList rows READ rows NOTIFY changed)
+    Q_PROPERTY(AnswerKeyRowModel *rows READ rows CONSTANT)
     Q_PROPERTY(QString exportPath READ exportPath NOTIFY exportChanged)
     Q_PROPERTY(QString exportError READ exportError NOTIFY exportChanged)
 
@@ -29,8 +29,8 @@ public:
     // language model.
     Q_INVOKABLE void loadFrom(LumoretViewModel *vm);
 
-    // {number, question, answer, isCode, graderLogic} per question.
-    QVariantList rows() const;
+    // A row per question, following the questions.
+    AnswerKeyRowModel *rows() { return &m_rows; }
 
     static QString exportText(const QString &title, const PlayList &questions);
     // Writes the export into a private work folder; on failure exportError says why and no path is set.
@@ -45,9 +45,11 @@ signals:
 
 private:
     void setExport(const QString &path, const QString &error);
+    QList<AnswerKeyRow> questionRows() const;
 
     QString m_title;
     PlayList m_questions;
+    AnswerKeyRowModel m_rows;
     QPointer<LanguageModel> m_model;
     QString m_workFolder;
     QString m_exportPath;

@@ -4,25 +4,6 @@
 
 #include <QHash>
 
-QVariantMap GroupRecap::toVariant() const
-{
-    QVariantList lines;
-    for (const MissedLine &line : missed) {
-        lines.append(QVariantMap{{QStringLiteral("id"), line.id.toString(QUuid::WithoutBraces)},
-                                 {QStringLiteral("question"), line.question},
-                                 {QStringLiteral("answer"), line.answer}});
-    }
-    return QVariantMap{{QStringLiteral("id"), id.toString(QUuid::WithoutBraces)},
-                       {QStringLiteral("name"), name},
-                       {QStringLiteral("correct"), correct},
-                       {QStringLiteral("total"), total},
-                       {QStringLiteral("scoreText"), PlayerTexts::recapScore(correct, total)},
-                       // "Perfect!" needs something graded: a group passed over has no verdict at all.
-                       {QStringLiteral("perfect"), total > 0 && missed.isEmpty()},
-                       {QStringLiteral("ungradedNote"), total > 0 ? QString() : PlayerTexts::recapUngradedNote()},
-                       {QStringLiteral("missed"), lines}};
-}
-
 namespace GroupRecaps {
 
 bool groupChangedAt(const PlayList &questions, int newIndex)

@@ -5,7 +5,6 @@
 #include <QList>
 #include <QString>
 #include <QUuid>
-#include <QVariantMap>
 
 // One missed question of a finished group.
 struct MissedLine
@@ -13,6 +12,8 @@ struct MissedLine
     QUuid id;
     QString question; // what the recap shows: the prompt, or the key without one
     QString answer;   // the correct answers joined with ", "
+
+    bool operator==(const MissedLine &) const = default;
 };
 
 // The summary of one finished question group.
@@ -23,8 +24,6 @@ struct GroupRecap
     int correct = 0;
     int total = 0;
     QList<MissedLine> missed;
-
-    QVariantMap toVariant() const;
 };
 
 namespace GroupRecaps {

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "QuizDocument.h"
+
 #include <QColor>
 #include <QObject>
 #include <QString>
-#include <QVariantMap>
 
 // What the player's screen shows of the current question, field by field.
 struct PlayerQuestionFields
@@ -20,8 +21,8 @@ struct PlayerQuestionFields
     QString placeholder;
     QString imageUrl;
     bool hasMedia = false;
-    // The clip as QuestionMediaView takes it (kind, ext, data).
-    QVariantMap media;
+    // Empty without a clip.
+    QuestionMedia media;
     QString teacherAnswer;
     bool teacherAnswerIsCode = false;
     QString teacherWrongOptions;
@@ -47,7 +48,7 @@ class PlayerQuestion : public QObject
     Q_PROPERTY(QString placeholder READ placeholder NOTIFY changed)
     Q_PROPERTY(QString imageUrl READ imageUrl NOTIFY changed)
     Q_PROPERTY(bool hasMedia READ hasMedia NOTIFY changed)
-    Q_PROPERTY(QVariantMap media READ media NOTIFY changed)
+    Q_PROPERTY(QuestionMedia media READ media NOTIFY changed)
     Q_PROPERTY(QString teacherAnswer READ teacherAnswer NOTIFY changed)
     Q_PROPERTY(bool teacherAnswerIsCode READ teacherAnswerIsCode NOTIFY changed)
     Q_PROPERTY(QString teacherWrongOptions READ teacherWrongOptions NOTIFY changed)
@@ -72,7 +73,7 @@ public:
     QString placeholder() const { return m_fields.placeholder; }
     QString imageUrl() const { return m_fields.imageUrl; }
     bool hasMedia() const { return m_fields.hasMedia; }
-    QVariantMap media() const { return m_fields.media; }
+    QuestionMedia media() const { return m_fields.media; }
     QString teacherAnswer() const { return m_fields.teacherAnswer; }
     bool teacherAnswerIsCode() const { return m_fields.teacherAnswerIsCode; }
     QString teacherWrongOptions() const { return m_fields.teacherWrongOptions; }

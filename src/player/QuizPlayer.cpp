@@ -158,11 +158,8 @@ void QuizPlayer::refreshQuestion()
         shown.placeholder = kind == QuestionKind::Blank ? tr("Fill in the blank") : QStringLiteral("Answer");
         shown.imageUrl = m_vm->currentQuestionImageUrl();
         shown.hasMedia = q.media.has_value();
-        if (q.media) {
-            shown.media = QVariantMap{{QStringLiteral("kind"), q.media->kind},
-                                      {QStringLiteral("ext"), q.media->ext},
-                                      {QStringLiteral("data"), QString::fromUtf8(q.media->data)}};
-        }
+        if (q.media)
+            shown.media = *q.media;
         shown.teacherAnswer = PlayerTexts::teacherAnswerText(q);
         shown.teacherAnswerIsCode = namesKind(q, QuestionKind::Code);
         shown.teacherWrongOptions = PlayerTexts::teacherWrongOptions(q).join(QStringLiteral(", "));

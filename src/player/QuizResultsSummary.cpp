@@ -7,6 +7,7 @@
 QuizResultsSummary::QuizResultsSummary(const QuizLooks &looks, QObject *parent)
     : QObject(parent),
       m_looks(looks),
+      m_reviewCards(this),
       m_run(
           [this](QuizSession &run) {
               for (auto signal : {&QuizSession::resultsChanged, &QuizSession::quizFinishedChanged,
@@ -15,6 +16,7 @@ QuizResultsSummary::QuizResultsSummary(const QuizLooks &looks, QObject *parent)
           },
           [this] { emit changed(); })
 {
+    connect(this, &QuizResultsSummary::changed, this, [this] { m_reviewCards.setRows(runCards()); });
     connect(&looks, &QuizLooks::changed, this, &QuizResultsSummary::changed);
 }
 
@@ -39,30 +41,19 @@ const Question *QuizResultsSummary::questionFor(const QString &key) const
     return nullptr;
 }
 
-QVariantList QuizResultsSummary::reviewCards() const
+QList<ReviewCard> QuizResultsSummary::runCards() const
 {
-    QVariantList cards;
+    QList<ReviewCard> cards;
     if (!m_run)
         return cards;
     int position = 0;
     for (const QuizResult &r : m_run->results()) {
-        cards.append(QVariantMap{{QStringLiteral("id"), r.id.toString(QUuid::WithoutBraces)},
-                                 {QStringLiteral("position"), position++},
-                                 {QStringLiteral("question"), PlayerTexts::displayQuestion(r.question, questionFor(r.question))},
-                                 {QStringLiteral("userAnswer"), r.userAnswer},
-                                 {QStringLiteral("correctAnswers"), r.correctAnswers.join(QStringLiteral(", "))},
-                                 {QStringLiteral("isCorrect"), r.isCorrect},
-                                 {QStringLiteral("unanswered"), false}});
+        cards.append({position++, PlayerTexts::displayQuestion(r.question, questionFor(r.question)), r.userAnswer,
+                      r.correctAnswers.join(QStringLiteral(", ")), r.isCorrect, false});
     }
     for (const QuestionEntry &entry : m_run->unansweredQuestions()) {
-        cards.append(QVariantMap{{QStringLiteral("id"), QStringLiteral("unanswered-%1").arg(position)},
-                                 {QStringLiteral("position"), position++},
-                                 {QStringLiteral("question"), PlayerTexts::displayQuestion(entry.first, &entry.second.get())},
-                                 {QStringLiteral("userAnswer"), QString()},
-                                 {QStringLiteral("correctAnswers"),
-                                  AnswerChecker::acceptedAnswers(entry.second).join(QStringLiteral(", "))},
-                                 {QStringLiteral("isCorrect"), false},
-                                 {QStringLiteral("unanswered"), true}});
+        cards.append({position++, PlayerTexts::displayQuestion(entry.first, &entry.second.get()), QString(),
+                      AnswerChecker::acceptedAnswers(entry.second).join(QStringLiteral(", ")), false, true});
     }
     return cards;
 }

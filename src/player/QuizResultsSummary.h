@@ -1,11 +1,11 @@
 #pragma once
 
 #include "QuizSession.h"
+#include "ReviewCardModel.h"
 #include "ViewModelBinding.h"
 
 #include <QObject>
 #include <QString>
-#include <QVariantList>
 
 class QuizLooks;
 
@@ -14,7 +14,7 @@ class QuizLooks;
 class QuizResultsSummary : public QObject
 {
     Q_OBJECT
-    Q_PROPERTY(QVariantList reviewCards READ reviewCards NOTIFY changed)
+    Q_PROPERTY(ReviewCardModel *reviewCards READ reviewCards CONSTANT)
     Q_PROPERTY(double scoreFraction READ scoreFraction NOTIFY changed)
     Q_PROPERTY(int scorePercent READ scorePercent NOTIFY changed)
     Q_PROPERTY(int missedCount READ missedCount NOTIFY changed)
@@ -27,7 +27,8 @@ public:
 
     void setRun(QuizSession *run);
 
-    QVariantList reviewCards() const;
+    // Follows the run.
+    ReviewCardModel *reviewCards() { return &m_reviewCards; }
     double scoreFraction() const;
     int scorePercent() const;
     int missedCount() const;
@@ -41,7 +42,9 @@ signals:
 
 private:
     const Question *questionFor(const QString &key) const;
+    QList<ReviewCard> runCards() const;
 
     const QuizLooks &m_looks;
+    ReviewCardModel m_reviewCards;
     ViewModelBinding<QuizSession> m_run;
 };

@@ -5,6 +5,7 @@
 
 QuizSetupForm::QuizSetupForm(QObject *parent)
     : QObject(parent),
+      m_groupRows(this),
       m_vm(
           [this](LumoretViewModel &vm) {
               m_vm.follow(&vm, &LumoretViewModel::selectedFileChanged, this, &QuizSetupForm::changed);
@@ -16,6 +17,7 @@ QuizSetupForm::QuizSetupForm(QObject *parent)
           },
           [this] { emit changed(); })
 {
+    connect(this, &QuizSetupForm::changed, this, [this] { m_groupRows.setRows(quizGroups()); });
 }
 
 void QuizSetupForm::setViewModel(LumoretViewModel *vm)
@@ -38,19 +40,17 @@ QString QuizSetupForm::activeQuestionsText() const
     return PlayerTexts::questionCount(m_vm ? m_vm->session().activeQuestionCount() : 0);
 }
 
-QVariantList QuizSetupForm::groupRows() const
+QList<SetupGroup> QuizSetupForm::quizGroups() const
 {
-    QVariantList rows;
+    QList<SetupGroup> groups;
     if (!m_vm || !m_vm->session().hasGroups())
-        return rows;
+        return groups;
     const QSet<QString> &skipped = m_vm->session().skippedGroupSet();
     for (const QString &name : m_vm->session().groupNames()) {
-        rows.append(QVariantMap{{QStringLiteral("name"), name},
-                                {QStringLiteral("label"), name.isEmpty() ? QStringLiteral("Ungrouped") : name},
-                                {QStringLiteral("count"), m_vm->session().groupQuestionCount(name)},
-                                {QStringLiteral("on"), !skipped.contains(name)}});
+        groups.append({name, name.isEmpty() ? QStringLiteral("Ungrouped") : name,
+                       m_vm->session().groupQuestionCount(name), !skipped.contains(name)});
     }
-    return rows;
+    return groups;
 }
 
 QString QuizSetupForm::customMinutesText() const

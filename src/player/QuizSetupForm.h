@@ -1,10 +1,10 @@
 #pragma once
 
+#include "SetupGroupModel.h"
 #include "ViewModelBinding.h"
 
 #include <QObject>
 #include <QString>
-#include <QVariantList>
 
 class LumoretViewModel;
 
@@ -16,7 +16,7 @@ class QuizSetupForm : public QObject
     Q_PROPERTY(QString title READ title NOTIFY changed)
     Q_PROPERTY(QString allQuestionsText READ allQuestionsText NOTIFY changed)
     Q_PROPERTY(QString activeQuestionsText READ activeQuestionsText NOTIFY changed)
-    Q_PROPERTY(QVariantList groupRows READ groupRows NOTIFY changed)
+    Q_PROPERTY(SetupGroupModel *groupRows READ groupRows CONSTANT)
     Q_PROPERTY(QString customMinutesText READ customMinutesText NOTIFY changed)
     // The minutes stepper shows while the timer is on with its custom duration.
     Q_PROPERTY(bool showsCustomMinutes READ showsCustomMinutes NOTIFY changed)
@@ -29,8 +29,8 @@ public:
     QString title() const;
     QString allQuestionsText() const;
     QString activeQuestionsText() const;
-    // {name, label, count, on} per group in display order.
-    QVariantList groupRows() const;
+    // A row per group in display order; none when the quiz has no groups.
+    SetupGroupModel *groupRows() { return &m_groupRows; }
     QString customMinutesText() const;
     bool showsCustomMinutes() const;
 
@@ -47,5 +47,8 @@ signals:
     void changed();
 
 private:
+    QList<SetupGroup> quizGroups() const;
+
+    SetupGroupModel m_groupRows;
     ViewModelBinding<LumoretViewModel> m_vm;
 };

@@ -17,6 +17,7 @@ const QString FlashcardsKey = QString::fromLatin1(PlayerKeys::StudyFlashcards);
 
 StudyDeck::StudyDeck(QObject *parent)
     : QObject(parent),
+      m_cards(this),
       m_vm(
           [this](LumoretViewModel &vm) {
               for (auto signal : {&LumoretViewModel::dataChanged, &LumoretViewModel::bundleFolderChanged})
@@ -24,6 +25,7 @@ StudyDeck::StudyDeck(QObject *parent)
           },
           [this] { emit cardsChanged(); })
 {
+    connect(this, &StudyDeck::cardsChanged, this, [this] { m_cards.setRows(loadedCards()); });
     connect(&Preferences::shared(), &Preferences::valueChanged, this, [this](const QString &key) {
         if (key == FlashcardsKey)
             emit flashcardsChanged();
@@ -45,11 +47,11 @@ PlayList StudyDeck::studySet(const LumoretData &data)
     return set;
 }
 
-QVariantList StudyDeck::cards() const
+QList<StudyCard> StudyDeck::loadedCards() const
 {
-    QVariantList list;
+    QList<StudyCard> cards;
     if (!hasQuiz())
-        return list;
+        return cards;
     const QString bundle = m_vm->bundleFolder();
     for (const QuestionEntry &entry : studySet(*m_vm->session().data())) {
         const Question &q = entry.second;
@@ -59,19 +61,13 @@ QVariantList StudyDeck::cards() const
             if (path && QImageReader(*path).canRead())
                 imageUrl = QUrl::fromLocalFile(*path).toString();
         }
-        QVariantMap card{{QStringLiteral("key"), entry.first},
-                         {QStringLiteral("question"), PlayerTexts::studyQuestion(entry.first, q)},
-                         {QStringLiteral("answer"), PlayerTexts::studyAnswerText(q)},
-                         {QStringLiteral("imageUrl"), imageUrl},
-                         {QStringLiteral("hasMedia"), q.media.has_value()}};
-        if (q.media) {
-            card.insert(QStringLiteral("media"), QVariantMap{{QStringLiteral("kind"), q.media->kind},
-                                                             {QStringLiteral("ext"), q.media->ext},
-                                                             {QStringLiteral("data"), QString::fromUtf8(q.media->data)}});
-        }
-        list.append(card);
+        std::optional<QuestionMedia> media;
+        if (q.media)
+            media = *q.media;
+        cards.append({entry.first, PlayerTexts::studyQuestion(entry.first, q), PlayerTexts::studyAnswerText(q), imageUrl,
+                      media});
     }
-    return list;
+    return cards;
 }
 
 bool StudyDeck::flashcards() const { return Preferences::shared().flag(FlashcardsKey); }
@@ -87,7 +83,14 @@ void StudyDeck::flipCard(const QString &key)
 {
     if (!m_flipped.remove(key))
         m_flipped.insert(key);
+    m_cards.setFlippedKeys(m_flipped);
     emit flippedChanged();
+}
+
+void StudyDeck::flipCardAt(int row)
+{
+    if (row >= 0 && row < m_cards.rows().size())
+        flipCard(m_cards.rows().at(row).key);
 }
 
 int StudyDeck::pageAfterKey(int key, int current, int count)

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "QuizDocument.h"
+#include "StudyCardModel.h"
 #include "ViewModelBinding.h"
 
 #include <QObject>
 #include <QSet>
-#include <QVariantList>
 
 #include "LumoretViewModel.h"
 
@@ -16,7 +16,7 @@ class StudyDeck : public QObject
     Q_OBJECT
     Q_PROPERTY(LumoretViewModel *viewModel READ viewModel WRITE setViewModel NOTIFY viewModelChanged)
     Q_PROPERTY(bool hasQuiz READ hasQuiz NOTIFY cardsChanged)
-    Q_PROPERTY(QVariantList cards READ cards NOTIFY cardsChanged)
+    Q_PROPERTY(StudyCardModel *cards READ cards CONSTANT)
     Q_PROPERTY(bool flashcards READ flashcards NOTIFY flashcardsChanged)
     Q_PROPERTY(QStringList flippedKeys READ flippedKeys NOTIFY flippedChanged)
 
@@ -27,13 +27,15 @@ public:
     void setViewModel(LumoretViewModel *vm);
 
     bool hasQuiz() const;
-    // {key, question, answer, imageUrl, hasMedia, media} per card.
-    QVariantList cards() const;
+    // Follows the loaded quiz; no rows without one.
+    StudyCardModel *cards() { return &m_cards; }
     bool flashcards() const;
     QStringList flippedKeys() const;
 
     Q_INVOKABLE bool isFlipped(const QString &key) const { return m_flipped.contains(key); }
     Q_INVOKABLE void flipCard(const QString &key);
+    // The card in row of cards (the flashcard page shown); nothing outside the rows.
+    Q_INVOKABLE void flipCardAt(int row);
     // The flashcard a key moves to from page current of count: the arrows and Page Up/Down go one card
     // back or on, Home and End to the ends. -1 for any other key; stays within the deck.
     Q_INVOKABLE static int pageAfterKey(int key, int current, int count);
@@ -49,6 +51,9 @@ signals:
     void flippedChanged();
 
 private:
+    QList<StudyCard> loadedCards() const;
+
+    StudyCardModel m_cards;
     QSet<QString> m_flipped; // outlives quiz loads on purpose: the same key turns up turned again
     ViewModelBinding<LumoretViewModel> m_vm;
 };

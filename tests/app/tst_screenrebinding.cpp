@@ -123,10 +123,20 @@ private slots:
         QTest::newRow("results") << screen<QuizResultsSummary>(
             [] { return new QuizResultsSummary(looks()); },
             [](QuizResultsSummary &s, LumoretViewModel *vm) { s.setRun(runOf(vm)); },
-            [](QuizResultsSummary &s) { return QVariant(QVariantList{s.missedCount(), s.reviewCards()}); }) << true << true;
+            [](QuizResultsSummary &s) {
+                QVariantList state{s.missedCount()};
+                for (const ReviewCard &card : s.reviewCards()->rows())
+                    state << card.question << card.userAnswer << card.isCorrect;
+                return QVariant(state);
+            }) << true << true;
         QTest::newRow("study deck") << screen<StudyDeck>(
             [] { return new StudyDeck; }, [](StudyDeck &s, LumoretViewModel *vm) { s.setViewModel(vm); },
-            [](StudyDeck &s) { return QVariant(s.cards()); }) << true << true;
+            [](StudyDeck &s) {
+                QStringList cards;
+                for (const StudyCard &card : s.cards()->rows())
+                    cards << card.key + QLatin1Char(':') + card.question + QLatin1Char(':') + card.answer;
+                return QVariant(cards);
+            }) << true << true;
         QTest::newRow("voice quiz") << screen<VoiceQuiz>(
             [] { return new VoiceQuiz; }, [](VoiceQuiz &s, LumoretViewModel *vm) { s.setViewModel(vm); },
             [](VoiceQuiz &s) {

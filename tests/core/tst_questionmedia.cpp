@@ -411,13 +411,6 @@ void Tst_questionmedia::controllerDropsResultsOfAnEarlierClip()
     QTRY_COMPARE(controller.status(), QuestionMediaController::Ready);
     QTest::qWait(50);
     QCOMPARE(readAll(controller.fileUrl().toLocalFile()), QByteArray("second"));
-
-    // From QML: a map with the three texts; anything else reads as empty.
-    controller.setMediaMap(QVariantMap{{"kind", "video"}, {"ext", 7}, {"data", "SGk="}, {"x", "y"}});
-    QCOMPARE(controller.media(), (QuestionMedia{"video", "", "SGk="}));
-    QCOMPARE(controller.status(), QuestionMediaController::Loading);
-    QTRY_COMPARE(controller.status(), QuestionMediaController::Ready);
-    QVERIFY(controller.fileUrl().toLocalFile().endsWith(QStringLiteral(".bin")));
 }
 
 void Tst_questionmedia::audioControllerToggles()
@@ -524,13 +517,17 @@ void Tst_questionmedia::viewShowsEachState()
     const QList<QQmlError> &warnings = engine.warnings;
 
     QQmlComponent component(&engine);
-    component.setData("import QtQuick\nimport Lumoret.Core\nQuestionMediaView { width: 400 }", QUrl());
+    // The clip arrives as the typed value a question's media is, and QML reads its fields by name.
+    component.setData("import QtQuick\nimport Lumoret.Core\n"
+                      "QuestionMediaView { width: 400; readonly property string clipText: media.kind + '.' + media.ext }",
+                      QUrl());
     QVERIFY2(component.isReady(), qPrintable(component.errorString()));
     QQuickWindow window;
     std::unique_ptr<QObject> object(component.createWithInitialProperties(
-        {{QStringLiteral("media"), QVariantMap{{"kind", kind}, {"ext", "wav"}, {"data", data}}}}));
+        {{QStringLiteral("media"), QVariant::fromValue(QuestionMedia{kind, QStringLiteral("wav"), data.toUtf8()})}}));
     auto *view = qobject_cast<QQuickItem *>(object.get());
     QVERIFY(view);
+    QCOMPARE(view->property("clipText").toString(), kind + QStringLiteral(".wav"));
     view->setParentItem(window.contentItem());
     window.resize(400, 300);
     window.show();

@@ -5,6 +5,7 @@
 #include "Preferences.h"
 #include "TestSupport.h"
 
+#include <QAbstractItemModel>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -14,6 +15,24 @@
 namespace PlayerFixture {
 
 inline QJsonArray list(const QStringList &values) { return QJsonArray::fromStringList(values); }
+
+// One role of every row, asked by the name a delegate binds; an unknown name reads as invalid values.
+inline QVariantList roleColumn(const QAbstractItemModel &model, const QByteArray &name)
+{
+    const int role = model.roleNames().key(name, -1);
+    QVariantList values;
+    for (int row = 0; row < model.rowCount(); ++row)
+        values << model.data(model.index(row, 0), role);
+    return values;
+}
+
+inline QStringList roleTexts(const QAbstractItemModel &model, const QByteArray &name)
+{
+    QStringList texts;
+    for (const QVariant &value : roleColumn(model, name))
+        texts << value.toString();
+    return texts;
+}
 
 inline QJsonObject question(const QStringList &type, const QString &prompt,
                             const QJsonObject &fields = {}, const QString &group = QString())

@@ -1,5 +1,6 @@
 #include "AnswerKey.h"
 #include "GroupRecap.h"
+#include "ModelTester.h"
 #include "OptionOrder.h"
 #include "PlayerFixture.h"
 #include "PlayerTexts.h"
@@ -339,6 +340,67 @@ private slots:
                             "2. Q2\n   Q: Capital of France?\n   A: Paris\n\n"));
     }
 
+    // The key's rows follow the questions: numbered from 1, code answers marked, the key's texts per row.
+    void answerKeyRows()
+    {
+        AnswerKey key;
+        const AnswerKeyRowModel &rows = *key.rows();
+        checkModel(key.rows());
+        Question code = makeQuestion({QStringLiteral("typed"), QStringLiteral("html")}, {QStringLiteral("Print 1")});
+        code.answers = QStringList{QStringLiteral("print(1)")};
+        Question pick = makeQuestion({QStringLiteral("2choice")}, {QStringLiteral("Capital of France?")});
+        pick.checkanswers = QStringList{QStringLiteral("Paris")};
+        key.setQuestions({{QStringLiteral("Q1"), pick}, {QStringLiteral("Q2"), code}});
+        QCOMPARE(roleColumn(rows, "number"), (QVariantList{1, 2}));
+        QCOMPARE(roleTexts(rows, "question"), (QStringList{PlayerTexts::teacherQuestionText(pick),
+                                                           PlayerTexts::teacherQuestionText(code)}));
+        QCOMPARE(roleTexts(rows, "answer"), (QStringList{"Paris", PlayerTexts::teacherAnswerText(code)}));
+        QCOMPARE(roleColumn(rows, "isCode"), (QVariantList{false, true}));
+        QCOMPARE(roleColumn(rows, "graderLogic").size(), 2);
+        key.setQuestions({});
+        QCOMPARE(rows.rowCount(), 0);
+    }
+
+    // The recap's verdict: "Perfect!" only with something graded and nothing missed, the note instead
+    // for a group passed over; once dismissed it shows nothing.
+    void groupRecapVerdict_data()
+    {
+        QTest::addColumn<int>("correct");
+        QTest::addColumn<int>("total");
+        QTest::addColumn<QStringList>("missed");
+        QTest::addColumn<bool>("perfect");
+        QTest::addColumn<bool>("ungraded");
+        QTest::newRow("all right") << 2 << 2 << QStringList() << true << false;
+        QTest::newRow("one missed") << 1 << 2 << QStringList{"Two"} << false << false;
+        QTest::newRow("passed over") << 0 << 0 << QStringList() << false << true;
+    }
+
+    void groupRecapVerdict()
+    {
+        QFETCH(int, correct);
+        QFETCH(int, total);
+        QFETCH(QStringList, missed);
+        QFETCH(bool, perfect);
+        QFETCH(bool, ungraded);
+        GroupRecap shown{QUuid::createUuid(), QStringLiteral("A"), correct, total, {}};
+        for (const QString &question : missed)
+            shown.missed.append({QUuid::createUuid(), question, QStringLiteral("x")});
+        QuizGroupRecap recap;
+        checkModel(recap.missed());
+        recap.show(shown);
+        QCOMPARE(recap.name(), QStringLiteral("A"));
+        QCOMPARE(recap.perfect(), perfect);
+        QCOMPARE(!recap.ungradedNote().isEmpty(), ungraded);
+        QVERIFY(!recap.scoreText().isEmpty());
+        QCOMPARE(roleTexts(*recap.missed(), "question"), missed);
+        QCOMPARE(roleTexts(*recap.missed(), "answer"), QStringList(missed.size(), QStringLiteral("x")));
+
+        recap.dismiss();
+        QVERIFY(!recap.shown() && !recap.perfect());
+        QVERIFY(recap.name().isEmpty() && recap.scoreText().isEmpty() && recap.ungradedNote().isEmpty());
+        QCOMPARE(recap.missed()->rowCount(), 0);
+    }
+
     // The title names the file only through the safe-name rule, in the private work folder; a failed
     // write is reported and leaves no path to share.
     void answerKeyExport()
@@ -382,13 +444,14 @@ private slots:
         QuizPlayer player;
         player.setViewModel(&vm);
         QCOMPARE(player.setup()->title(), QStringLiteral("G"));
+        const SetupGroupModel &groups = *player.setup()->groupRows();
+        checkModel(player.setup()->groupRows());
         auto labels = [&] {
             QStringList out;
-            for (const QVariant &row : player.setup()->groupRows()) {
-                const QVariantMap m = row.toMap();
-                out << QStringLiteral("%1:%2:%3").arg(m["label"].toString(), m["count"].toString(),
-                                                       m["on"].toBool() ? "on" : "off");
-            }
+            const QStringList label = roleTexts(groups, "label"), count = roleTexts(groups, "count");
+            const QVariantList on = roleColumn(groups, "isOn");
+            for (int i = 0; i < label.size(); ++i)
+                out << QStringLiteral("%1:%2:%3").arg(label[i], count[i], on[i].toBool() ? "on" : "off");
             return out;
         };
         QCOMPARE(labels(), (QStringList{"Alpha:2:on", "Beta:1:on", "Ungrouped:1:on"}));
@@ -590,20 +653,21 @@ private slots:
         QCOMPARE(player.results()->scorePercent(), 67);
         QCOMPARE(player.results()->missedCount(), 1);
         QCOMPARE(player.results()->title(), QStringLiteral("Your Results"));
-        const QVariantList cards = player.results()->reviewCards();
-        QCOMPARE(cards.size(), 3);
-        QCOMPARE(cards[0].toMap()["question"].toString(), QStringLiteral("First?"));
-        QCOMPARE(cards[1].toMap()["question"].toString(), QStringLiteral("k2")); // no prompt: the key
-        QCOMPARE(cards[1].toMap()["userAnswer"].toString(), QStringLiteral("nope"));
-        QCOMPARE(cards[1].toMap()["correctAnswers"].toString(), QStringLiteral("y"));
-        QVERIFY(!cards[1].toMap()["isCorrect"].toBool());
+        const ReviewCardModel &cards = *player.results()->reviewCards();
+        checkModel(player.results()->reviewCards());
+        QCOMPARE(roleTexts(cards, "question"), (QStringList{"First?", "k2", "Third?"})); // no prompt: the key
+        QCOMPARE(roleTexts(cards, "userAnswer"), (QStringList{"x", "nope", "z"}));
+        QCOMPARE(roleTexts(cards, "correctAnswers"), (QStringList{"x", "y", "z"}));
+        QCOMPARE(roleColumn(cards, "isCorrect"), (QVariantList{true, false, true}));
+        QCOMPARE(roleColumn(cards, "position"), (QVariantList{0, 1, 2}));
+        QCOMPARE(roleColumn(cards, "unanswered"), (QVariantList{false, false, false}));
         Preferences::shared().setText(QStringLiteral("libraryMode"), QStringLiteral("simple"));
         QCOMPARE(player.results()->title(), QStringLiteral("Great Job! 🎉"));
 
         player.results()->redoMissed();
         QVERIFY(!player.showingResults());
         QCOMPARE(vm.session().questionKeys(), QStringList{QStringLiteral("k2")});
-        QCOMPARE(player.results()->reviewCards().size(), 0);
+        QCOMPARE(cards.rowCount(), 0);
         QCOMPARE(player.results()->scorePercent(), 0);
     }
 
@@ -665,18 +729,22 @@ private slots:
         QVERIFY(!deck.hasQuiz());
         QJsonObject explainOnly = typed("E", "e");
         explainOnly[QStringLiteral("type")] = list({"typed", "explain"});
+        // The clip reaches the card whole, as the question's own media.
+        QJsonObject withClip = typed("Two?", "two");
+        withClip[QStringLiteral("media")] = QJsonObject{{"kind", "audio"}, {"ext", "m4a"}, {"data", "AAE="}};
         QVERIFY(lib.open(vm, QStringLiteral("St.lumoret"),
-                         {{"q1", typed("", "one")}, {"Q2", typed("Two?", "two")}, {"Q10", choice("Ten?", "10", "9")},
+                         {{"q1", typed("", "one")}, {"Q2", withClip}, {"Q10", choice("Ten?", "10", "9")},
                           {"Qx", explainOnly}}));
-        QStringList keys, questions, answers;
-        for (const QVariant &card : deck.cards()) {
-            keys << card.toMap()["key"].toString();
-            questions << card.toMap()["question"].toString();
-            answers << card.toMap()["answer"].toString();
-        }
-        QCOMPARE(keys, (QStringList{"Q10", "Q2", "q1"}));
-        QCOMPARE(questions, (QStringList{"Ten?", "Two?", "q1"}));
-        QCOMPARE(answers, (QStringList{"10 ", " two", " one"}));
+        const StudyCardModel &cards = *deck.cards();
+        checkModel(deck.cards());
+        QCOMPARE(roleTexts(cards, "key"), (QStringList{"Q10", "Q2", "q1"}));
+        QCOMPARE(roleTexts(cards, "question"), (QStringList{"Ten?", "Two?", "q1"}));
+        QCOMPARE(roleTexts(cards, "answer"), (QStringList{"10 ", " two", " one"}));
+        QCOMPARE(roleColumn(cards, "hasMedia"), (QVariantList{false, true, false}));
+        const QVariantList media = roleColumn(cards, "media");
+        QCOMPARE(media.at(0).value<QuestionMedia>(), QuestionMedia());
+        QCOMPARE(media.at(1).value<QuestionMedia>(),
+                 (QuestionMedia{QStringLiteral("audio"), QStringLiteral("m4a"), QByteArrayLiteral("AAE=")}));
 
         QVERIFY(!deck.flashcards());
         QSignalSpy layout(&deck, &StudyDeck::flashcardsChanged);
@@ -688,6 +756,14 @@ private slots:
         QVERIFY(!deck.isFlipped(QStringLiteral("q1")));
         deck.flipCard(QStringLiteral("Q2"));
         QVERIFY(!deck.isFlipped(QStringLiteral("Q2")));
+        // The flashcards turn the card of the page shown; no page, no card.
+        deck.flipCardAt(2);
+        QCOMPARE(deck.flippedKeys(), QStringList{"q1"});
+        for (const int outside : {-1, 3})
+            deck.flipCardAt(outside);
+        QCOMPARE(deck.flippedKeys(), QStringList{"q1"});
+        QCOMPARE(roleColumn(cards, "flipped"), (QVariantList{false, false, true}));
+        deck.flipCardAt(2);
 
         // A teacher's order: study lists the questions as the run plays them, not by key; a question
         // without a place follows those with one.
@@ -699,9 +775,7 @@ private slots:
                          {{"a", placed(typed("First?", "1"), 2)}, {"b", typed("Unplaced?", "x")},
                           {"c", placed(typed("Zero?", "0"), 0)}, {"d", placed(explainOnly, 1)},
                           {"e", placed(choice("One?", "1", "2"), 1)}}));
-        keys.clear();
-        for (const QVariant &card : deck.cards())
-            keys << card.toMap()["key"].toString();
+        const QStringList keys = roleTexts(cards, "key");
         QCOMPARE(keys, (QStringList{"c", "e", "a", "b"}));
         QStringList playList; // the run's, with no shuffle
         for (const QuestionEntry &entry : vm.session().questions()) {

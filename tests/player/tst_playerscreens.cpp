@@ -1210,6 +1210,33 @@ private slots:
         QTRY_COMPARE(pages->property("currentIndex").toInt(), 0);
     }
 
+    // A question's clip reaches the media view whole: in the study list, on the flashcard and in the run.
+    void clipReachesTheMediaView()
+    {
+        Library &lib = *m_lib;
+        LumoretViewModel &vm = newModel();
+        QJsonObject clip = typed("Listen?", "x");
+        // Data that can't be decoded: the view settles on its failure and plays nothing.
+        clip[QStringLiteral("media")] = QJsonObject{{"kind", "video"}, {"ext", "mp4"}, {"data", "SGVsbG8"}};
+        QVERIFY(lib.open(vm, QStringLiteral("Clip.lumoret"), {{"q", clip}}));
+        const auto shownKind = [this] {
+            QQuickItem *content = find("mediaContent");
+            QObject *controller = content ? content->parentItem()->property("controller").value<QObject *>() : nullptr;
+            return controller ? controller->property("kind").toString() : QString();
+        };
+        Preferences::shared().setBool(QStringLiteral("studyflashcards"), false);
+        QVERIFY(show(QStringLiteral("StudyBody.qml"), {{"viewModel", QVariant::fromValue(&vm)}}));
+        QTRY_COMPARE(shownKind(), QStringLiteral("video"));
+        Preferences::shared().setBool(QStringLiteral("studyflashcards"), true);
+        settle();
+        QVERIFY(find("studyPages"));
+        QTRY_COMPARE(shownKind(), QStringLiteral("video"));
+
+        QVERIFY(show(QStringLiteral("QuizTab.qml"), {{"viewModel", QVariant::fromValue(&vm)}}));
+        vm.session().startQuiz();
+        QTRY_COMPARE(shownKind(), QStringLiteral("video"));
+    }
+
     // A fill-in-the-blank card asks its sentence, blank marked as the quiz draws it, in the list and on
     // the flashcard; one with neither start nor end falls back to its prompt.
     void studyAsksTheBlankSentence()

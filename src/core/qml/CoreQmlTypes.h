@@ -4,6 +4,7 @@
 #include "PlatformQmlTypes.h"
 #include "QuitGuard.h"
 #include "QuestionKinds.h"
+#include "QuizDocument.h"
 #include "Symbols.h"
 
 #include <QObject>
@@ -59,6 +60,15 @@ struct PointsLedgerForeign
     QML_FOREIGN(PointsLedger)
     QML_NAMED_ELEMENT(PointsLedger)
     QML_UNCREATABLE("Each window's view model has one.")
+};
+
+// A question's clip as one typed value: `property questionMedia media`, handed from the question to
+// QuestionMediaView.
+struct QuestionMediaForeign
+{
+    Q_GADGET
+    QML_FOREIGN(QuestionMedia)
+    QML_VALUE_TYPE(questionMedia)
 };
 
 // The symbol table for QML: `Symbols.glyph("trash")`; SymbolIcon draws one.

@@ -14,27 +14,6 @@ QuestionMediaController::QuestionMediaController(QObject *parent)
 
 QuestionMediaController::~QuestionMediaController() = default;
 
-QVariantMap QuestionMediaController::toVariant(const QuestionMedia &media)
-{
-    return QVariantMap{{QStringLiteral("kind"), media.kind},
-                       {QStringLiteral("ext"), media.ext},
-                       {QStringLiteral("data"), QString::fromUtf8(media.data)}};
-}
-
-QuestionMedia QuestionMediaController::fromVariant(const QVariantMap &map)
-{
-    auto text = [&map](const QString &key) {
-        const QVariant v = map.value(key);
-        return v.typeId() == QMetaType::QString ? v.toString() : QString();
-    };
-    return QuestionMedia{text(QStringLiteral("kind")), text(QStringLiteral("ext")), text(QStringLiteral("data")).toUtf8()};
-}
-
-void QuestionMediaController::setMediaMap(const QVariantMap &map)
-{
-    setMedia(fromVariant(map));
-}
-
 void QuestionMediaController::setMedia(const QuestionMedia &media)
 {
     if (media == m_media)

@@ -6,7 +6,6 @@
 
 #include <QObject>
 #include <QUrl>
-#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 #include <memory>
@@ -18,8 +17,7 @@ class QuestionMediaController : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    // {"kind", "ext", "data"}, all text; other keys are ignored and missing ones read as empty.
-    Q_PROPERTY(QVariantMap media READ mediaMap WRITE setMediaMap NOTIFY mediaChanged)
+    Q_PROPERTY(QuestionMedia media READ media WRITE setMedia NOTIFY mediaChanged)
     Q_PROPERTY(QString kind READ kind NOTIFY mediaChanged)
     Q_PROPERTY(Status status READ status NOTIFY stateChanged)
     Q_PROPERTY(QUrl fileUrl READ fileUrl NOTIFY stateChanged)
@@ -37,10 +35,6 @@ public:
 
     QuestionMedia media() const { return m_media; }
     void setMedia(const QuestionMedia &media);
-    QVariantMap mediaMap() const { return toVariant(m_media); }
-    void setMediaMap(const QVariantMap &map);
-    static QVariantMap toVariant(const QuestionMedia &media);
-    static QuestionMedia fromVariant(const QVariantMap &map);
 
     QString kind() const { return m_media.kind; }
     // The file wins over the failure flag, which a later success leaves set.

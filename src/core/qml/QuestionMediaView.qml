@@ -10,7 +10,7 @@ import Lumoret.Core
 Item {
     id: root
 
-    // {"kind", "ext", "data"} of the question's clip.
+    // The question's clip.
     property alias media: mediaState.media
     readonly property alias controller: mediaState
 

@@ -1,7 +1,6 @@
 #include "DraftQuestionList.h"
 
 #include "MediaAttachment.h"
-#include "QuestionMediaController.h"
 #include "TextOrder.h"
 
 #include <QCoreApplication>
@@ -131,7 +130,7 @@ QVariant DraftQuestionList::data(const QModelIndex &index, int role) const
     case HasMediaRole:
         return d.media.has_value();
     case MediaRole:
-        return d.media ? QuestionMediaController::toVariant(*d.media) : QVariantMap();
+        return QVariant::fromValue(d.media.value_or(QuestionMedia()));
     case MediaInfoRole:
         return QuestionSummary::mediaInfo(d);
     case CompleteRole:

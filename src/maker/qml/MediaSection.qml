@@ -10,7 +10,7 @@ ColumnLayout {
     id: section
 
     property bool hasMedia
-    property var media
+    property questionMedia media
     property string mediaInfo
     property bool attaching
     signal chooseClicked()
@@ -22,7 +22,7 @@ ColumnLayout {
         objectName: "clipPreview"
         visible: section.hasMedia
         Layout.fillWidth: true
-        media: section.hasMedia ? section.media : ({})
+        media: section.media
     }
 
     RowLayout {

@@ -32,7 +32,7 @@ ColumnLayout {
     required property string groupCaption
     required property string mediaSymbol
     required property bool hasMedia
-    required property var media
+    required property questionMedia media
     required property string mediaInfo
     required property bool attaching
 

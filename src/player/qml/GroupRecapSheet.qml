@@ -13,7 +13,7 @@ Popup {
 
     required property QuizPlayer player
 
-    readonly property var recap: player.recap.summary
+    readonly property QuizGroupRecap recap: root.player.recap
 
     modal: true
     Overlay.modal: ModalDim {}
@@ -34,7 +34,7 @@ Popup {
 
         Label {
             objectName: "recapName"
-            text: root.recap.name !== undefined ? root.recap.name : ""
+            text: root.recap.name
             textFormat: Text.PlainText
             font.pixelSize: 22
             font.bold: true
@@ -44,14 +44,14 @@ Popup {
         }
         Label {
             objectName: "recapScore"
-            text: root.recap.scoreText !== undefined ? root.recap.scoreText : ""
+            text: root.recap.scoreText
             font.pixelSize: 30
             font.bold: true
             Layout.alignment: Qt.AlignHCenter
         }
         Label {
             objectName: "recapPerfect"
-            visible: root.recap.perfect === true
+            visible: root.recap.perfect
             text: qsTr("Perfect! 🎉")
             font.pixelSize: 20
             Layout.alignment: Qt.AlignHCenter
@@ -59,7 +59,7 @@ Popup {
         Label {
             objectName: "recapUngraded"
             visible: text.length > 0
-            text: root.recap.ungradedNote !== undefined ? root.recap.ungradedNote : ""
+            text: root.recap.ungradedNote
             textFormat: Text.PlainText
             font.pixelSize: 16
             opacity: 0.7
@@ -71,7 +71,7 @@ Popup {
             objectName: "recapMissed"
             visible: count > 0
             clip: true
-            model: root.recap.missed !== undefined ? root.recap.missed : []
+            model: root.recap.missed
             spacing: 10
             implicitHeight: contentHeight
             Layout.fillWidth: true
@@ -80,18 +80,19 @@ Popup {
             ScrollBar.vertical: ScrollBar {}
             delegate: ColumnLayout {
                 id: missed
-                required property var modelData
+                required property string question
+                required property string answer
                 width: ListView.view.width
                 spacing: 4
                 Label {
-                    text: missed.modelData.question
+                    text: missed.question
                     textFormat: Text.PlainText
                     font.bold: true
                     wrapMode: Text.Wrap
                     Layout.fillWidth: true
                 }
                 Label {
-                    text: qsTr("Correct: %1").arg(missed.modelData.answer)
+                    text: qsTr("Correct: %1").arg(missed.answer)
                     textFormat: Text.PlainText
                     opacity: 0.7
                     wrapMode: Text.Wrap

@@ -42,6 +42,14 @@ struct QuizSetupFormForeign
     QML_UNCREATABLE("The setup form belongs to the player.")
 };
 
+struct SetupGroupModelForeign
+{
+    Q_GADGET
+    QML_FOREIGN(SetupGroupModel)
+    QML_NAMED_ELEMENT(SetupGroupModel)
+    QML_UNCREATABLE("The group rows belong to the setup form.")
+};
+
 struct QuizCountdownForeign
 {
     Q_GADGET
@@ -58,12 +66,28 @@ struct QuizResultsSummaryForeign
     QML_UNCREATABLE("The results belong to the player.")
 };
 
+struct ReviewCardModelForeign
+{
+    Q_GADGET
+    QML_FOREIGN(ReviewCardModel)
+    QML_NAMED_ELEMENT(ReviewCardModel)
+    QML_UNCREATABLE("The review cards belong to the results.")
+};
+
 struct QuizGroupRecapForeign
 {
     Q_GADGET
     QML_FOREIGN(QuizGroupRecap)
     QML_NAMED_ELEMENT(QuizGroupRecap)
     QML_UNCREATABLE("The group recap belongs to the player.")
+};
+
+struct MissedLineModelForeign
+{
+    Q_GADGET
+    QML_FOREIGN(MissedLineModel)
+    QML_NAMED_ELEMENT(MissedLineModel)
+    QML_UNCREATABLE("The missed questions belong to the group recap.")
 };
 
 struct StudyDeckForeign
@@ -73,11 +97,27 @@ struct StudyDeckForeign
     QML_NAMED_ELEMENT(StudyDeck)
 };
 
+struct StudyCardModelForeign
+{
+    Q_GADGET
+    QML_FOREIGN(StudyCardModel)
+    QML_NAMED_ELEMENT(StudyCardModel)
+    QML_UNCREATABLE("The cards belong to the study deck.")
+};
+
 struct AnswerKeyForeign
 {
     Q_GADGET
     QML_FOREIGN(AnswerKey)
     QML_NAMED_ELEMENT(AnswerKey)
+};
+
+struct AnswerKeyRowModelForeign
+{
+    Q_GADGET
+    QML_FOREIGN(AnswerKeyRowModel)
+    QML_NAMED_ELEMENT(AnswerKeyRowModel)
+    QML_UNCREATABLE("The rows belong to the answer key.")
 };
 
 // The text rules the screens ask from QML.

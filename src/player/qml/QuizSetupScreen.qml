@@ -105,8 +105,11 @@ Item {
                             model: root.player.setup.groupRows
                             delegate: Item {
                                 id: groupRow
-                                required property var modelData
-                                objectName: "groupRow_" + modelData.label
+                                required property string name
+                                required property string label
+                                required property int count
+                                required property bool isOn
+                                objectName: "groupRow_" + label
                                 implicitHeight: groupLine.implicitHeight
                                 Layout.fillWidth: true
 
@@ -115,14 +118,14 @@ Item {
                                     anchors.fill: parent
                                     spacing: 12
                                     Label {
-                                        text: groupRow.modelData.label
+                                        text: groupRow.label
                                         textFormat: Text.PlainText
                                         font.pixelSize: 15
                                         elide: Text.ElideRight
                                         Layout.fillWidth: true
                                     }
                                     Label {
-                                        text: groupRow.modelData.count
+                                        text: groupRow.count
                                         font.pixelSize: 15
                                         color: AppTheme.colors(Material.theme === Material.Dark).secondaryLabel
                                     }
@@ -130,8 +133,8 @@ Item {
                                         objectName: "groupSwitch"
                                         topPadding: 4
                                         bottomPadding: 4
-                                        checked: groupRow.modelData.on
-                                        onToggled: root.player.setup.setGroupOn(groupRow.modelData.name, checked)
+                                        checked: groupRow.isOn
+                                        onToggled: root.player.setup.setGroupOn(groupRow.name, checked)
                                         FocusMark { outset: -2; controlRadius: 12 }
                                     }
                                 }
@@ -148,7 +151,7 @@ Item {
                                     objectName: "groupMenu"
                                     MenuItem {
                                         text: qsTr("Only This Group")
-                                        onTriggered: root.player.setup.onlyThisGroup(groupRow.modelData.name)
+                                        onTriggered: root.player.setup.onlyThisGroup(groupRow.name)
                                     }
                                 }
                             }

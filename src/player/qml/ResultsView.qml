@@ -122,8 +122,13 @@ ScrollView {
             model: root.player.results.reviewCards
             delegate: Pane {
                 id: reviewCard
-                required property var modelData
-                objectName: "reviewCard_" + modelData.position
+                required property int position
+                required property string question
+                required property string userAnswer
+                required property string correctAnswers
+                required property bool isCorrect
+                required property bool unanswered
+                objectName: "reviewCard_" + position
                 Material.elevation: 1
                 padding: 16
                 Layout.fillWidth: true
@@ -131,7 +136,7 @@ ScrollView {
                 Layout.rightMargin: root.player.looks.engagement ? 16 : 0
                 opacity: root.player.looks.engagement && !root.appeared ? 0 : 1
 
-                readonly property color verdictColor: modelData.isCorrect ? AppTheme.colors(root.Material.theme === Material.Dark).correct : AppTheme.colors(root.Material.theme === Material.Dark).incorrect
+                readonly property color verdictColor: reviewCard.isCorrect ? AppTheme.colors(root.Material.theme === Material.Dark).correct : AppTheme.colors(root.Material.theme === Material.Dark).incorrect
 
                 ColumnLayout {
                     anchors.left: parent.left
@@ -144,12 +149,12 @@ ScrollView {
                         spacing: 8
                         Layout.fillWidth: true
                         SymbolIcon {
-                            symbol: reviewCard.modelData.isCorrect ? "star.fill" : "arrow.counterclockwise.circle.fill"
-                            color: reviewCard.modelData.isCorrect ? AppTheme.starred : AppTheme.retry
+                            symbol: reviewCard.isCorrect ? "star.fill" : "arrow.counterclockwise.circle.fill"
+                            color: reviewCard.isCorrect ? AppTheme.starred : AppTheme.retry
                             size: 24
                         }
                         Label {
-                            text: reviewCard.modelData.question
+                            text: reviewCard.question
                             textFormat: Text.PlainText
                             font.pixelSize: 20
                             font.weight: Font.DemiBold
@@ -158,8 +163,8 @@ ScrollView {
                         }
                     }
                     Label {
-                        visible: root.player.looks.simpleMode && !reviewCard.modelData.isCorrect
-                        text: qsTr("Answer: %1").arg(reviewCard.modelData.correctAnswers)
+                        visible: root.player.looks.simpleMode && !reviewCard.isCorrect
+                        text: qsTr("Answer: %1").arg(reviewCard.correctAnswers)
                         textFormat: Text.PlainText
                         font.pixelSize: 18
                         opacity: 0.7
@@ -170,7 +175,7 @@ ScrollView {
                     Label {
                         objectName: "reviewQuestion"
                         visible: !root.player.looks.simpleMode
-                        text: reviewCard.modelData.question
+                        text: reviewCard.question
                         textFormat: Text.PlainText
                         font.pixelSize: 15
                         font.bold: true
@@ -181,19 +186,19 @@ ScrollView {
                         visible: !root.player.looks.simpleMode
                         spacing: 6
                         Layout.fillWidth: true
-                        Accessible.name: reviewCard.modelData.unanswered
+                        Accessible.name: reviewCard.unanswered
                                          ? qsTr("Not answered")
-                                         : qsTr("Your answer: %1, %2").arg(reviewCard.modelData.userAnswer)
-                                           .arg(reviewCard.modelData.isCorrect ? qsTr("correct") : qsTr("incorrect"))
+                                         : qsTr("Your answer: %1, %2").arg(reviewCard.userAnswer)
+                                           .arg(reviewCard.isCorrect ? qsTr("correct") : qsTr("incorrect"))
                         SymbolIcon {
-                            symbol: reviewCard.modelData.isCorrect ? "checkmark.circle.fill" : "xmark.circle.fill"
+                            symbol: reviewCard.isCorrect ? "checkmark.circle.fill" : "xmark.circle.fill"
                             color: reviewCard.verdictColor
                             size: 18
                         }
                         Label {
                             objectName: "reviewAnswer"
-                            text: reviewCard.modelData.unanswered ? qsTr("Not answered")
-                                                                  : qsTr("You: %1").arg(reviewCard.modelData.userAnswer)
+                            text: reviewCard.unanswered ? qsTr("Not answered")
+                                                                  : qsTr("You: %1").arg(reviewCard.userAnswer)
                             textFormat: Text.PlainText
                             color: reviewCard.verdictColor
                             font.pixelSize: 15
@@ -203,7 +208,7 @@ ScrollView {
                     }
                     Label {
                         visible: !root.player.looks.simpleMode
-                        text: qsTr("Correct: %1").arg(reviewCard.modelData.correctAnswers)
+                        text: qsTr("Correct: %1").arg(reviewCard.correctAnswers)
                         textFormat: Text.PlainText
                         font.pixelSize: 15
                         wrapMode: Text.Wrap

@@ -28,8 +28,8 @@ ColumnLayout {
             if (event.modifiers & (Qt.ControlModifier | Qt.AltModifier | Qt.MetaModifier))
                 return
             const turns = event.key === Qt.Key_Space || event.key === Qt.Key_Return || event.key === Qt.Key_Enter
-            if (turns && pages.currentItem) {
-                cards.deck.flipCard(pages.currentItem.modelData.key)
+            if (turns && pages.count > 0) {
+                cards.deck.flipCardAt(pages.currentIndex)
                 event.accepted = true
                 return
             }
@@ -43,12 +43,17 @@ ColumnLayout {
             model: cards.deck.cards
             delegate: Item {
                 id: page
-                required property var modelData
-                readonly property bool flipped: cards.deck.flippedKeys.indexOf(modelData.key) >= 0
+                required property string key
+                required property string question
+                required property string answer
+                required property string imageUrl
+                required property bool hasMedia
+                required property questionMedia media
+                required property bool flipped
 
                 Pane {
                     id: card
-                    objectName: "flashcard_" + page.modelData.key
+                    objectName: "flashcard_" + page.key
                     anchors.fill: parent
                     anchors.margins: 24
                     Material.elevation: 2
@@ -70,7 +75,7 @@ ColumnLayout {
                         Behavior on opacity { NumberAnimation { duration: 150 } }
                         Label { text: qsTr("Question"); font.pixelSize: 12; font.bold: true; opacity: 0.6; Layout.alignment: Qt.AlignHCenter }
                         Label {
-                            text: page.modelData.question
+                            text: page.question
                             textFormat: Text.PlainText
                             font.pixelSize: 22
                             font.bold: true
@@ -79,14 +84,14 @@ ColumnLayout {
                             Layout.fillWidth: true
                         }
                         Loader {
-                            active: page.modelData.hasMedia
+                            active: page.hasMedia
                             visible: active
                             Layout.fillWidth: true
-                            Component.onCompleted: setSource("qrc:/Lumoret/Core/QuestionMediaView.qml", { media: page.modelData.media })
+                            Component.onCompleted: setSource("qrc:/Lumoret/Core/QuestionMediaView.qml", { media: page.media })
                         }
                         Image {
                             visible: source != ""
-                            source: page.modelData.imageUrl
+                            source: page.imageUrl
                             fillMode: Image.PreserveAspectFit
                             Layout.fillWidth: true
                             Layout.maximumHeight: 250
@@ -104,7 +109,7 @@ ColumnLayout {
                         Label { text: qsTr("Answer"); font.pixelSize: 12; font.bold: true; opacity: 0.6; Layout.alignment: Qt.AlignHCenter }
                         Label {
                             objectName: "flashcardAnswer"
-                            text: page.modelData.answer
+                            text: page.answer
                             textFormat: Text.PlainText
                             font.pixelSize: 20
                             wrapMode: Text.Wrap
@@ -115,7 +120,7 @@ ColumnLayout {
                     }
                     TapHandler {
                         onTapped: {
-                            cards.deck.flipCard(page.modelData.key)
+                            cards.deck.flipCard(page.key)
                             pages.forceActiveFocus()
                         }
                     }

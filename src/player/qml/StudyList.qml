@@ -22,7 +22,11 @@ ListView {
     ScrollBar.vertical: ScrollBar {}
     delegate: Pane {
         id: section
-        required property var modelData
+        required property string question
+        required property string answer
+        required property string imageUrl
+        required property bool hasMedia
+        required property questionMedia media
         width: Math.min(listView.width - 48, 720)
         x: (listView.width - width) / 2
         Material.elevation: 1
@@ -33,7 +37,7 @@ ListView {
             spacing: 8
             Label {
                 objectName: "studyQuestion"
-                text: section.modelData.question
+                text: section.question
                 textFormat: Text.PlainText
                 font.pixelSize: 13
                 font.bold: true
@@ -44,21 +48,21 @@ ListView {
             }
             Image {
                 visible: source != ""
-                source: section.modelData.imageUrl
+                source: section.imageUrl
                 fillMode: Image.PreserveAspectFit
                 Layout.fillWidth: true
                 Layout.maximumHeight: 250
                 Layout.preferredHeight: visible ? Math.min(250, implicitHeight) : 0
             }
             Loader {
-                active: section.modelData.hasMedia
+                active: section.hasMedia
                 visible: active
                 Layout.fillWidth: true
-                Component.onCompleted: setSource("qrc:/Lumoret/Core/QuestionMediaView.qml", { media: section.modelData.media })
+                Component.onCompleted: setSource("qrc:/Lumoret/Core/QuestionMediaView.qml", { media: section.media })
             }
             Label {
                 objectName: "studyAnswer"
-                text: section.modelData.answer
+                text: section.answer
                 textFormat: Text.PlainText
                 font.pixelSize: 15
                 wrapMode: Text.Wrap

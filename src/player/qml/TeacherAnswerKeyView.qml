@@ -63,7 +63,11 @@ Page {
         ScrollBar.vertical: ScrollBar {}
         delegate: ItemDelegate {
             id: row
-            required property var modelData
+            required property int number
+            required property string question
+            required property string answer
+            required property bool isCode
+            required property string graderLogic
             width: rows.width
             hoverEnabled: false
             topPadding: 12
@@ -73,7 +77,7 @@ Page {
             contentItem: ColumnLayout {
                 spacing: 6
                 Label {
-                    text: row.modelData.number + ". " + row.modelData.question
+                    text: row.number + ". " + row.question
                     textFormat: Text.PlainText
                     font.pixelSize: 15
                     font.bold: true
@@ -81,16 +85,16 @@ Page {
                     Layout.fillWidth: true
                 }
                 Label {
-                    text: row.modelData.answer
+                    text: row.answer
                     textFormat: Text.PlainText
                     color: AppTheme.colors(root.Material.theme === Material.Dark).correct
-                    font.family: row.modelData.isCode ? "monospace" : font.family
-                    font.pixelSize: row.modelData.isCode ? 13 : 15
+                    font.family: row.isCode ? "monospace" : font.family
+                    font.pixelSize: row.isCode ? 13 : 15
                     wrapMode: Text.Wrap
                     Layout.fillWidth: true
                 }
                 ColumnLayout {
-                    visible: row.modelData.graderLogic !== ""
+                    visible: row.graderLogic !== ""
                     spacing: 4
                     Layout.fillWidth: true
                     property bool expanded: false
@@ -103,7 +107,7 @@ Page {
                     }
                     Label {
                         visible: parent.expanded
-                        text: row.modelData.graderLogic
+                        text: row.graderLogic
                         textFormat: Text.PlainText
                         font.pixelSize: 12
                         opacity: 0.7
