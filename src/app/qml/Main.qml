@@ -50,7 +50,7 @@ ApplicationWindow {
     Component.onCompleted: {
         rootView.onFirstAppear()
         // Once every part of the window is made, the welcome pages too, so that the alert opens over them.
-        Qt.callLater(window.showLaunchNotices)
+        Qt.callLater(window.showLaunchNotices) // qmllint disable type
     }
     function showLaunchNotices() {
         if (rootView.settingsNotice.length > 0)
