@@ -769,8 +769,8 @@ private slots:
         for (const bool bucket : {false, true}) {
             Preferences::shared().setValue("explanationunsup", bucket);
             QStringList kinds;
-            for (const QVariant &o : offers.kindOptions())
-                kinds << o.toMap().value("label").toString();
+            for (const KindOptionModel::Option &o : offers.kindOptions()->options())
+                kinds << o.label;
             QCOMPARE(kinds, (QStringList{"Typed Answer", "Multiple Choice", "Fill in the Blank",
                                          "Explanation Question", "HTML Code"}));
         }

@@ -13,9 +13,20 @@ const QString toolbarAssistKey = QString::fromLatin1(MakerKeys::ToolbarAssist);
 const QString libraryModeKey = QString::fromLatin1(CoreKeys::LibraryMode);
 const QString quizLibraryBackgroundKey = QString::fromLatin1(CoreKeys::QuizLibraryBackground);
 
+// Every kind in every A/B bucket: a quiz written here plays the same on every install. Without a model the
+// graded kinds are still written; the editor notes that they are skipped until one answers.
+QList<KindOptionModel::Option> offeredKinds()
+{
+    QList<KindOptionModel::Option> options;
+    for (DraftQuestionType kind : {DraftQuestionType::typed, DraftQuestionType::twoChoice, DraftQuestionType::blank,
+                                   DraftQuestionType::explain, DraftQuestionType::html})
+        options.append({DraftQuestionTypes::text(kind), DraftQuestionTypes::label(kind)});
+    return options;
+}
+
 } // namespace
 
-EditorOffers::EditorOffers(QObject *parent) : QObject(parent)
+EditorOffers::EditorOffers(QObject *parent) : QObject(parent), m_kindOptions(new KindOptionModel(offeredKinds(), this))
 {
     connect(&Preferences::shared(), &Preferences::valueChanged, this, &EditorOffers::settingChanged);
 }
@@ -60,18 +71,6 @@ LanguageModel *EditorOffers::languageModel() const { return m_model; }
 bool EditorOffers::assistantAvailable() const { return LanguageModel::availableIn(m_model); }
 
 bool EditorOffers::toolbarAssist() const { return Preferences::shared().flag(toolbarAssistKey); }
-
-QVariantList EditorOffers::kindOptions() const
-{
-    // Every kind in every A/B bucket: a quiz written here plays the same on every install. Without a model
-    // the graded kinds are still written; the editor notes that they are skipped until one answers.
-    QVariantList options;
-    for (DraftQuestionType kind : {DraftQuestionType::typed, DraftQuestionType::twoChoice, DraftQuestionType::blank,
-                                   DraftQuestionType::explain, DraftQuestionType::html})
-        options << QVariantMap{{QStringLiteral("value"), DraftQuestionTypes::text(kind)},
-                               {QStringLiteral("label"), DraftQuestionTypes::label(kind)}};
-    return options;
-}
 
 QStringList EditorOffers::presetQuestions() const
 {

@@ -3,8 +3,9 @@
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
+
+#include "KindOptionModel.h"
 
 class LanguageModel;
 
@@ -23,8 +24,8 @@ class EditorOffers : public QObject
     Q_PROPERTY(bool gradingAvailable READ gradingAvailable NOTIFY changed)
     Q_PROPERTY(bool assistantAvailable READ assistantAvailable NOTIFY changed)
     Q_PROPERTY(bool toolbarAssist READ toolbarAssist NOTIFY changed)
-    // [{"value": "typed", "label": "Typed Answer"}, ...]: the kinds the picker offers.
-    Q_PROPERTY(QVariantList kindOptions READ kindOptions NOTIFY changed)
+    // The kinds the picker offers: every kind in every A/B bucket.
+    Q_PROPERTY(KindOptionModel *kindOptions READ kindOptions CONSTANT)
     Q_PROPERTY(QStringList presetQuestions READ presetQuestions CONSTANT)
 
 public:
@@ -41,7 +42,7 @@ public:
     bool gradingAvailable() const;
     bool assistantAvailable() const;
     bool toolbarAssist() const;
-    QVariantList kindOptions() const;
+    KindOptionModel *kindOptions() const { return m_kindOptions; }
     QStringList presetQuestions() const;
 
 signals:
@@ -52,4 +53,5 @@ private:
 
     QPointer<LanguageModel> m_model;
     bool m_libraryBackgroundActive = false;
+    KindOptionModel *m_kindOptions;
 };

@@ -3,6 +3,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
+import Lumoret.Maker
 import Lumoret.Platform
 import QtQuick.Layouts
 
@@ -11,7 +12,7 @@ import QtQuick.Layouts
 GridLayout {
     id: picker
 
-    property var options: [] // [{"value", "label"}]
+    property KindOptionModel options: null
     property string current
     signal picked(string value)
 
@@ -61,20 +62,21 @@ GridLayout {
                 model: picker.options
                 delegate: AbstractButton {
                     id: segment
-                    required property var modelData
+                    required property string value
+                    required property string label
                     // Measured in the checked weight, so picking a kind never reflows the bar.
                     readonly property real naturalWidth: Math.ceil(metrics.advanceWidth) + 24
-                    objectName: "kind_" + modelData.value
+                    objectName: "kind_" + segment.value
                     // One row shares the spare width out; wrapped rows keep each label whole.
                     width: bar.fits ? naturalWidth + (bar.width - bar.naturalWidth) / repeater.count
                                     : Math.min(naturalWidth, segments.width)
                     height: 30
                     checkable: true
-                    checked: picker.current === modelData.value
-                    text: modelData.label
-                    onClicked: picker.picked(modelData.value)
-                    Keys.onReturnPressed: picker.picked(modelData.value)
-                    Keys.onEnterPressed: picker.picked(modelData.value)
+                    checked: picker.current === segment.value
+                    text: segment.label
+                    onClicked: picker.picked(segment.value)
+                    Keys.onReturnPressed: picker.picked(segment.value)
+                    Keys.onEnterPressed: picker.picked(segment.value)
                     Accessible.role: Accessible.RadioButton
                     TextMetrics {
                         id: metrics
