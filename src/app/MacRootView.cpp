@@ -78,8 +78,11 @@ QString systemImage(MacSection section)
 
 MacRootView::MacRootView(QObject *parent) : MacRootView(Preferences::shared(), parent) {}
 
-MacRootView::MacRootView(Preferences &prefs, QObject *parent) : QObject(parent), m_prefs(prefs)
+MacRootView::MacRootView(Preferences &prefs, QObject *parent)
+    : QObject(parent), m_prefs(prefs), m_sectionModel(new MacSectionModel(this))
 {
+    m_sectionModel->setSections(visibleSections());
+    connect(this, &MacRootView::visibleSectionsChanged, this, [this] { m_sectionModel->setSections(visibleSections()); });
     AppNotifications &requests = AppNotifications::shared();
     connect(&requests, &AppNotifications::openQuizPanelRequested, this, [this] { setShowOpenPanel(true); });
     connect(&requests, &AppNotifications::switchTabRequested, this, &MacRootView::handleSwitchTab);
@@ -154,17 +157,6 @@ QList<MacSection> MacRootView::visibleSections(LibraryMode mode)
     if (mode == LibraryMode::normal)
         sections << MacSection::analytics;
     return sections;
-}
-
-QVariantList MacRootView::visibleSectionsForQml() const
-{
-    QVariantList list;
-    for (MacSection section : visibleSections()) {
-        list.append(QVariantMap{{QStringLiteral("section"), MacSections::rawValue(section)},
-                                {QStringLiteral("title"), MacSections::title(section)},
-                                {QStringLiteral("systemImage"), MacSections::systemImage(section)}});
-    }
-    return list;
 }
 
 void MacRootView::setSelection(std::optional<MacSection> section)

@@ -4,6 +4,7 @@
 #include "ClassroomClient.h"
 #include "CoreKeys.h"
 #include "LibraryStorage.h"
+#include "MacSectionModel.h"
 
 #include <QList>
 #include <QObject>
@@ -37,7 +38,8 @@ class MacRootView : public QObject
     Q_OBJECT
     QML_ELEMENT
 
-    Q_PROPERTY(QVariantList visibleSections READ visibleSectionsForQml NOTIFY visibleSectionsChanged)
+    // The sidebar's rows; they follow the library mode.
+    Q_PROPERTY(MacSectionModel *visibleSections READ sectionModel CONSTANT)
     // A raw section value; empty when the user cleared the selection (the Home pane shows then).
     Q_PROPERTY(QString selection READ selectionText WRITE setSelectionText NOTIFY selectionChanged)
     Q_PROPERTY(QString selectionTitle READ selectionTitle NOTIFY selectionChanged)
@@ -73,7 +75,7 @@ public:
     // for "normal".
     static QList<MacSection> visibleSections(LibraryMode mode);
     QList<MacSection> visibleSections() const { return visibleSections(storedLibraryMode(m_prefs)); }
-    QVariantList visibleSectionsForQml() const;
+    MacSectionModel *sectionModel() const { return m_sectionModel; }
 
     std::optional<MacSection> selection() const { return m_selection; }
     void setSelection(std::optional<MacSection> section);
@@ -139,6 +141,7 @@ private:
     void onValueChanged(const QString &key);
 
     Preferences &m_prefs;
+    MacSectionModel *m_sectionModel;
     std::optional<MacSection> m_selection = MacSection::home;
     bool m_showOpenPanel = false;
     bool m_showFolderPanel = false;

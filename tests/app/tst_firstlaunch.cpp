@@ -1,6 +1,7 @@
 #include "FreshLaunch.h"
 #include "Analytics.h"
 #include "LibraryStorage.h"
+#include "MacSectionModel.h"
 #include "Preferences.h"
 
 #include <QFile>
@@ -18,8 +19,9 @@ class TstFirstLaunch : public QObject
     static QStringList sidebarSections(QObject *rootView)
     {
         QStringList names;
-        for (const QVariant &entry : rootView->property("visibleSections").toList())
-            names << entry.toMap().value(QStringLiteral("section")).toString();
+        const auto *sections = qobject_cast<QAbstractItemModel *>(rootView->property("visibleSections").value<QObject *>());
+        for (int row = 0; sections && row < sections->rowCount(); ++row)
+            names << sections->index(row, 0).data(MacSectionModel::SectionRole).toString();
         return names;
     }
 

@@ -50,18 +50,20 @@ Pane {
             // Tab reaches each row; the arrows move between rows, Return or Space opens the section.
             delegate: ItemDelegate {
                 id: row
-                required property var modelData
+                required property string section
+                required property string title
+                required property string systemImage
                 required property int index
-                readonly property bool selected: sidebar.rootView.selection === modelData.section
-                                                 || (sidebar.rootView.selection === "" && modelData.section === "home")
-                objectName: "section_" + modelData.section
+                readonly property bool selected: sidebar.rootView.selection === row.section
+                                                 || (sidebar.rootView.selection === "" && row.section === "home")
+                objectName: "section_" + row.section
                 Layout.fillWidth: true
                 implicitHeight: 40
                 leftPadding: 12
                 highlighted: selected
                 // Checked as well: the selected row is the chosen one, and its ring is drawn in the text's colour.
                 checked: selected
-                onClicked: sidebar.rootView.selection = modelData.section
+                onClicked: sidebar.rootView.selection = row.section
                 // Tab only: a click leaves the keys where they were (the grid of the section it opens).
                 focusPolicy: Qt.TabFocus
                 Keys.onReturnPressed: clicked()
@@ -92,7 +94,7 @@ Pane {
                     spacing: 12
                     SymbolIcon {
                         Layout.preferredWidth: 24
-                        symbol: row.modelData.systemImage
+                        symbol: row.systemImage
                         size: 20
                         color: row.textColor
                         opacity: row.selected ? 1 : 0.7
@@ -100,7 +102,7 @@ Pane {
                     Label {
                         objectName: "sectionTitle"
                         Layout.fillWidth: true
-                        text: row.modelData.title
+                        text: row.title
                         font.pixelSize: 15
                         font.weight: row.selected ? Font.DemiBold : Font.Normal
                         color: row.textColor

@@ -493,7 +493,8 @@ Page {
     LazySheet {
         id: recentlyDeleted
         Component.onCompleted: setSource("qrc:/Lumoret/Core/RecentlyDeletedView.qml", { viewModel: library.vm })
-        onLoaded: (item as RecentlyDeletedView).closed.connect(() => library.state.reload())
+        // The sheet closes as the window is torn down too, when the state is already gone.
+        onLoaded: (item as RecentlyDeletedView).closed.connect(() => { if (library.state) library.state.reload() })
     }
     // The sheets without state of their own open on the state's request.
     Connections {
